@@ -1,0 +1,15 @@
+#include "app/program_start.h"
+
+#include "app/program_state.h"
+#include "platform/runtime.h"
+#include "player/player_window.h"
+
+int ProgramStart(int argc, char** argv) {
+    platform::InitRuntime(argc, argv);
+    InitProgramState();
+    platform::RegisterExitRoutine(FreeProgramState);
+    LoadPlayerWindow();
+    platform::RunMessageLoop();
+    platform::ShutdownRuntime();
+    return 0;
+}

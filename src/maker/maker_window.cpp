@@ -1,0 +1,3 @@
+#include "maker/maker_window.h"
+
+void OnMenuRemake() {}

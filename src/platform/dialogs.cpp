@@ -1,0 +1,100 @@
+#include "platform/dialogs.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/qt/component_record.h"
+
+namespace platform {
+namespace {
+
+using detail::FromQString;
+using detail::ToQString;
+
+// "description|pattern|description|pattern" becomes Qt's "description (pattern)" entries. "*.*" lists every
+// file, as the desktop the program was written for has it.
+QStringList NameFilters(const Text& filter) {
+    QStringList filters;
+    const QStringList parts = ToQString(filter).split('|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == "*.*") pattern = "*";
+        }
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+}  // namespace
+
+int ShowMessageBox(const Text& text, int flags, const Text& caption) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+        case 16:
+            icon = QMessageBox::Critical;
+            break;
+        case 32:
+            icon = QMessageBox::Question;
+            break;
+        case 48:
+            icon = QMessageBox::Warning;
+            break;
+        case 64:
+            icon = QMessageBox::Information;
+            break;
+        default:
+            break;
+    }
+    const bool yesNo = (flags & 0x0F) == 4;
+    QMessageBox box(icon, ToQString(caption), ToQString(text),
+                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int answer = box.exec();
+    if (!yesNo) return kAnswerOk;
+    return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+}
+
+bool ShowFileDialog(const FileDialog& dialog) {
+    FileDialogSettings& settings = dialog.settings();
+    QFileDialog box(nullptr, ToQString(settings.title));
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setWindowModality(Qt::ApplicationModal);
+    const bool save = settings.kind == FileDialogKind::Save;
+    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    box.setFileMode(save || !settings.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!settings.overwritePrompt) box.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(settings.filter);
+    if (!filters.isEmpty()) box.setNameFilters(filters);
+    if (!settings.defaultExtension.empty()) box.setDefaultSuffix(ToQString(settings.defaultExtension));
+    const QString proposed = ToQString(settings.fileName);
+    const QString initial = ToQString(settings.initialDirectory);
+    if (!initial.isEmpty() && QDir(initial).exists()) box.setDirectory(initial);
+    if (!proposed.isEmpty()) box.selectFile(proposed);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    settings.fileName = FromQString(box.selectedFiles().constFirst());
+    return true;
+}
+
+Text BrowseForFolder(const Text& title) {
+    QFileDialog box(nullptr, ToQString(title));
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setOption(QFileDialog::ShowDirsOnly);
+    box.setFileMode(QFileDialog::Directory);
+    // The browser has no owner: the program's windows stay usable while it is open.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec();
+    if (box.result() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
+    QString folder = box.selectedFiles().constFirst();
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return FromQString(folder);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Files and folders. Paths use "/" as the separator.
+#include "platform/bytes.h"
+#include "platform/text.h"
+
+namespace platform {
+
+// The folder of the executable, without a trailing "/" (Config.ini and music/ lie there).
+Text GetRunDirectory();
+// Points GetRunDirectory at another folder (tests).
+void SetRunDirectory(const Text& folder);
+
+// The whole file; empty on any error.
+ByteSet ReadFileBytes(const Text& path);
+// Writes the whole file through a temporary file beside it that is renamed over the target, so a failed or
+// interrupted write never destroys an older file. False when the path is empty or on any error.
+bool WriteFileBytes(const Text& path, const ByteSet& bytes);
+// True when a file or folder matches the path (wildcards are searched); false for the empty text.
+bool FileExists(const Text& path);
+
+// Starts a search with a pattern ("folder/*.JPG"), or goes on with the open search when the pattern is empty.
+// Gives the bare name of the next file that matches (folders skipped, hidden files included, letters compared
+// without regard to case, "*.*" matching every name), in the file system's order; the empty text when no
+// further file matches, the search being closed then.
+Text FindFile(const Text& pattern);
+// Closes the open search, if any.
+void CloseFind();
+
+}  // namespace platform

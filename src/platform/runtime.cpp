@@ -1,0 +1,48 @@
+#include "platform/runtime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/files.h"
+#include "platform/qt/component_record.h"
+#include "platform/sound.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<QApplication> g_application;
+std::unique_ptr<QTranslator> g_translator;
+std::function<void()> g_exitRoutine;
+
+}  // namespace
+
+void InitRuntime(int& argc, char** argv) {
+    if (!QApplication::instance()) g_application = std::make_unique<QApplication>(argc, argv);
+    // Qt's own dialog buttons speak the program's language ("确定", "是", "否", "取消").
+    g_translator = std::make_unique<QTranslator>();
+    if (g_translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(g_translator.get());
+    }
+    QDir::setCurrent(detail::ToQString(GetRunDirectory()));
+    InitSound();
+}
+
+void RegisterExitRoutine(std::function<void()> routine) { g_exitRoutine = std::move(routine); }
+
+void RunMessageLoop() { QApplication::exec(); }
+
+void ShutdownRuntime() {
+    if (g_exitRoutine) {
+        auto routine = std::move(g_exitRoutine);
+        routine();
+    }
+    ShutdownSound();
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The program's one set of sound players: one MP3 player, one MIDI player and any number of WAV players.
+// All playback is asynchronous. Without an audio device every call is silently a no-op.
+#include "platform/text.h"
+
+namespace platform {
+
+// Opens the audio device (once); false when there is none, and sound stays off.
+bool InitSound();
+// Stops everything and closes the audio device.
+void ShutdownSound();
+
+// Removes the current MP3 player, then plays the MP3 file `count` times (-1: endlessly). Empty path: nothing.
+void PlayMp3(const Text& path, int count = 1);
+// Pauses the MP3 player if there is one.
+void PauseMp3();
+// Plays a WAV (RIFF/WAVE) or MIDI file, once or in an endless loop. A new MIDI replaces the MIDI that plays;
+// WAVs sound together. False, and nothing played, for any other content, an empty path or an unreadable file.
+bool PlayMusic(const Text& path, bool loop);
+// Stops the MP3 player, the MIDI and every WAV.
+void StopAllSound();
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/window.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/qt/component_record.h"
+#include "platform/qt/form_widget.h"
+
+namespace platform {
+namespace {
+
+detail::FormWidget* FormOf(const Window& window) {
+    return static_cast<detail::FormWidget*>(detail::WidgetOf(window));
+}
+
+QRect ScreenRect() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 800, 600);
+}
+
+}  // namespace
+
+Window CreateWindowFromDesign(const WindowDesign& design) {
+    auto record = std::make_shared<detail::ComponentRecord>();
+    record->life = std::make_shared<detail::WindowLife>();
+    record->isWindow = true;
+    auto form = std::make_unique<detail::FormWidget>(design, record->life);
+    // The window deletes itself when it is closed (WA_DeleteOnClose); the record only watches it.
+    record->widget = detail::GiveToParent(std::move(form));
+    return Window(std::move(record));
+}
+
+void OnWindowResized(const Window& window, std::function<void()> handler) {
+    if (auto* form = FormOf(window)) form->onResized = std::move(handler);
+}
+
+void OnWindowKeyUp(const Window& window, std::function<void(int)> handler) {
+    if (auto* form = FormOf(window)) form->onKeyUp = std::move(handler);
+}
+
+void OnWindowClosing(const Window& window, std::function<void()> handler) {
+    if (auto* form = FormOf(window)) form->onClosing = std::move(handler);
+}
+
+void ShowLoadedWindow(const Window& window, bool modal) {
+    auto* form = FormOf(window);
+    if (!form) return;
+    const QSize outer = form->frameGeometry().size();
+    const QRect screen = ScreenRect();
+    form->move(screen.left() + (screen.width() - outer.width()) / 2,
+               screen.top() + (screen.height() - outer.height()) / 2);
+    if (modal) form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    form->raise();
+    form->activateWindow();
+    if (!modal) return;
+    QEventLoop loop;
+    const auto life = window.record()->life;
+    form->closedListeners.push_back([&loop] { loop.quit(); });
+    if (!life->closed) loop.exec();
+}
+
+void BringToFront(const Window& window) {
+    auto* form = FormOf(window);
+    if (!form) return;
+    if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void SetWindowBorder(const Window& window, Border border) {
+    if (auto* form = FormOf(window)) form->applyBorder(border);
+}
+
+Border GetWindowBorder(const Window& window) {
+    auto* form = FormOf(window);
+    return form ? form->border() : Border::None;
+}
+
+void SetWindowState(const Window& window, WindowState state) {
+    auto* form = FormOf(window);
+    if (!form) return;
+    switch (state) {
+        case WindowState::Normal:
+            form->setWindowState(Qt::WindowNoState);
+            break;
+        case WindowState::Minimised:
+            form->setWindowState(form->windowState() | Qt::WindowMinimized);
+            break;
+        case WindowState::Maximised:
+            if (form->border() == Border::None) {
+                form->fillScreen();
+                return;
+            }
+            form->setWindowState(Qt::WindowMaximized);
+            break;
+    }
+    form->notifySizeIfChanged();
+}
+
+WindowState GetWindowState(const Window& window) {
+    auto* form = FormOf(window);
+    if (!form) return WindowState::Normal;
+    if (form->isMinimized()) return WindowState::Minimised;
+    if (form->isMaximized() || form->isFullScreen()) return WindowState::Maximised;
+    return WindowState::Normal;
+}
+
+Text GetWindowCaption(const Window& window) {
+    auto* form = FormOf(window);
+    return form ? detail::FromQString(form->windowTitle()) : Text();
+}
+
+int GetClientWidth(const Window& window) {
+    auto* form = FormOf(window);
+    return form && !form->isMinimized() ? form->width() : 0;
+}
+
+int GetClientHeight(const Window& window) {
+    auto* form = FormOf(window);
+    return form && !form->isMinimized() ? form->height() : 0;
+}
+
+int GetScreenWidth() { return ScreenRect().width(); }
+int GetScreenHeight() { return ScreenRect().height(); }
+
+}  // namespace platform

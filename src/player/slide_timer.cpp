@@ -1,0 +1,3 @@
+#include "player/slide_timer.h"
+
+void OnPlayTimerTick() {}
