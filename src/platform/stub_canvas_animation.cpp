@@ -1,4 +1,4 @@
-// Temporary stand-ins, replaced as the real services land.
+// Temporary stand-in, replaced when the real service lands.
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -11,29 +11,6 @@
 #include "platform/text.h"
 
 namespace platform {
-std::size_t TextLength(const Text& t) { return t.size(); }
-Text RightText(const Text& t, long long n) { return n <= 0 ? Text() : t.substr(t.size() - std::min<std::size_t>(t.size(), n)); }
-Text MidText(const Text& t, long long s, long long c) { return (s < 1 || c <= 0 || s > (long long)t.size()) ? Text() : t.substr(s - 1, c); }
-Text ReplaceSubtext(const Text& t, const Text&, const Text&, long long, long long, bool) { return t; }
-Text FormatAsText(long long v) { return std::to_string(v); }
-ByteSet TextToBytes(const Text& t) { return ByteSet::FromString(t); }
-Text MakeBlankText(long long n) { return n < 1 ? Text() : Text(n, ' '); }
-namespace { Text g_run; }
-Text GetRunDirectory() { return g_run.empty() ? QCoreApplication::applicationDirPath().toStdString() : g_run; }
-void SetRunDirectory(const Text& f) { g_run = f; }
-ByteSet ReadFileBytes(const Text&) { return {}; }
-bool WriteFileBytes(const Text&, const ByteSet&) { return false; }
-bool FileExists(const Text&) { return false; }
-Text FindFile(const Text&) { return {}; }
-void CloseFind() {}
-Text ReadIniText(const Text&, const Text&, const Text&) { return {}; }
-bool WriteIniText(const Text&, const Text&, const Text&, const Text&) { return false; }
-bool InitSound() { return false; }
-void ShutdownSound() {}
-void PlayMp3(const Text&, int) {}
-void PauseMp3() {}
-bool PlayMusic(const Text&, bool) { return false; }
-void StopAllSound() {}
 Canvas CreateCanvas(const Component& container, const CanvasDesign& d) {
     return Canvas(detail::AddComponent(container, [d](QWidget* p) -> QWidget* {
         auto w = std::make_unique<QWidget>(p); w->setGeometry(d.place.left, d.place.top, d.place.width, d.place.height);
@@ -66,4 +43,5 @@ void SetSpriteAngle(const AnimationBox&, int, int) {}
 void MoveSpriteForward(const AnimationBox&, int, double) {}
 std::optional<SpriteState> GetSpriteState(const AnimationBox&, int) { return {}; }
 std::vector<SpriteState> GetSpriteStates(const AnimationBox&) { return {}; }
+
 }  // namespace platform
