@@ -1,0 +1,14 @@
+#include "album/settings_keys.h"
+
+#include "platform/files.h"
+#include "platform/settings.h"
+
+platform::Text SettingsPath() { return platform::GetRunDirectory() + "/Config.ini"; }
+
+platform::Text ReadSetting(const platform::Text& key) {
+    return platform::ReadIniText(SettingsPath(), kSettingsSection, key);
+}
+
+void WriteSetting(const platform::Text& key, const platform::Text& value) {
+    platform::WriteIniText(SettingsPath(), kSettingsSection, key, value);
+}

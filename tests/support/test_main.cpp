@@ -1,0 +1,22 @@
+// The main routine of every test executable: the GUI toolkit on the offscreen platform (unless a display is
+// chosen), sound through SDL's dummy driver (unless another is chosen), and the platform started as the program
+// starts it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+
+#include "platform/runtime.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const QString runtimeDir = QDir::tempPath() + "/album-tests-xdg";
+    QDir().mkpath(runtimeDir);
+    setenv("XDG_RUNTIME_DIR", runtimeDir.toLocal8Bit().constData(), 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::InitRuntime(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    platform::ShutdownRuntime();
+    return result;
+}
