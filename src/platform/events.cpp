@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "platform/qt/component_record.h"
+#include "platform/qt/pointer.h"
 
 namespace platform {
 namespace {
@@ -33,6 +34,7 @@ protected:
                 return true;  // the component takes the press; its release is what the program handles
             case QEvent::MouseButtonRelease: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
+                detail::RememberPointer(mouse->globalPosition().toPoint());
                 const auto& handler = mouse->button() == Qt::LeftButton    ? leftUp
                                       : mouse->button() == Qt::RightButton ? rightUp
                                                                            : none_;

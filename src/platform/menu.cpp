@@ -1,11 +1,11 @@
 #include "platform/menu.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 
 #include "platform/qt/component_record.h"
+#include "platform/qt/pointer.h"
 
 namespace platform {
 namespace detail {
@@ -68,7 +68,7 @@ bool IsMenuItemChecked(const MenuItem& item) { return item.record() && item.reco
 
 void ShowPopupMenu(const Menu& menu) {
     if (!menu.record() || !menu.record()->menu) return;
-    menu.record()->menu->popup(QCursor::pos() + QPoint(3, 3));
+    menu.record()->menu->popup(detail::PointerPosition() + QPoint(3, 3));
 }
 
 }  // namespace platform

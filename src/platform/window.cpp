@@ -46,7 +46,7 @@ void OnWindowClosing(const Window& window, std::function<void()> handler) {
 void ShowLoadedWindow(const Window& window, bool modal) {
     auto* form = FormOf(window);
     if (!form) return;
-    const QSize outer = form->frameGeometry().size();
+    const QSize outer = form->outerGeometry().size();
     const QRect screen = ScreenRect();
     form->move(screen.left() + (screen.width() - outer.width()) / 2,
                screen.top() + (screen.height() - outer.height()) / 2);
@@ -54,6 +54,7 @@ void ShowLoadedWindow(const Window& window, bool modal) {
     form->show();
     form->raise();
     form->activateWindow();
+    form->notifyShown();
     if (!modal) return;
     QEventLoop loop;
     const auto life = window.record()->life;
@@ -97,7 +98,7 @@ void SetWindowState(const Window& window, WindowState state) {
             form->setWindowState(Qt::WindowMaximized);
             break;
     }
-    form->notifySizeIfChanged();
+    form->notifySizeLater();
 }
 
 WindowState GetWindowState(const Window& window) {

@@ -1,14 +1,82 @@
+// Play control: resume and pause (with the background music), the space key, the left click on the canvas,
+// loading an album from the open dialog, and the exit command.
 #include "player/play_control.h"
 
-#include "platform/component.h"
+#include "album/album_file.h"
+#include "album/settings_keys.h"
+#include "app/program_state.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/sound.h"
 #include "player/player_window.h"
 
-void OnMenuResume() {}
-void OnMenuPause() {}
-void OnPlayerKeyUp(int) {}
-void OnCanvasLeftButtonUp() {}
-void OnMenuLoadFile() {}
+using namespace platform;
+
+namespace {
+constexpr int kSpaceKey = 32;
+}
+
+void OnMenuResume() {
+    PlayerWindow& p = Player();
+    const Text music = ReadSetting(kKeyMusicFile);
+    // Only a lower-case "mp3" ending goes to the MP3 player; anything else is tried as WAV or MIDI.
+    if (RightText(music, 3) == "mp3") {
+        PlayMp3(music, -1);
+    } else {
+        PlayMusic(music, true);
+    }
+    State().playState = 0;
+    SetTimerPeriod(p.playTimer, 1);
+    SetMenuItemDisabled(p.resume, true);
+    SetMenuItemDisabled(p.pause, false);
+}
+
+void OnMenuPause() {
+    PlayerWindow& p = Player();
+    State().playState = 1;
+    SetMenuItemDisabled(p.resume, false);
+    SetMenuItemDisabled(p.pause, true);
+    StopAllSound();
+}
+
+void OnPlayerKeyUp(int keyCode) {
+    if (keyCode != kSpaceKey) return;
+    if (State().playState != 0) {
+        OnMenuResume();
+    } else {
+        OnMenuPause();
+    }
+}
+
+void OnCanvasLeftButtonUp() {
+    if (State().playState != 1) {
+        OnMenuPause();
+        return;
+    }
+    if (!State().pictures.empty()) {
+        OnMenuResume();
+        return;
+    }
+    const Text stored = ReadSetting(kKeyAlbumFile);
+    if (FileExists(stored)) {
+        ReadAlbumFile(stored);
+        SetMenuItemDisabled(Player().pause, false);
+        OnMenuResume();
+        return;
+    }
+    ShowMessageBox("未载入*.tvq文件，请右键点击制作相册。", kMessageInformation);
+}
+
+void OnMenuLoadFile() {
+    PlayerWindow& p = Player();
+    if (!ShowFileDialog(p.dialog)) return;
+    ReadAlbumFile(p.dialog.settings().fileName);
+    SetMenuItemDisabled(p.pause, false);
+    OnMenuResume();
+    WriteSetting(kKeyAlbumFile, p.dialog.settings().fileName);
+}
+
 void OnMenuExit() {
     OnMenuPause();
-    platform::DestroyComponent(Player().window);
+    DestroyComponent(Player().window);
 }

@@ -4,11 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QtGlobal>
 #include <cstdlib>
 
 #include "platform/runtime.h"
 
+namespace {
+
+QtMessageHandler g_standardHandler = nullptr;
+
+// The offscreen platform says at every window operation that it cannot raise windows or grab the keyboard;
+// those lines carry no information for the tests.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("This plugin does not support")) return;
+    if (g_standardHandler) g_standardHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    g_standardHandler = qInstallMessageHandler(QuietMessages);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const QString runtimeDir = QDir::tempPath() + "/album-tests-xdg";

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace platform::detail {
 namespace {
@@ -19,8 +20,8 @@ int VirtualKeyCode(int qtKey) {
     return qtKey & 0xFFFF;
 }
 
-QMargins FrameMargins(const QWidget& w) {
-    const QRect outer = w.frameGeometry();
+QMargins FrameMargins(const FormWidget& w) {
+    const QRect outer = w.outerGeometry();
     const QRect inner = w.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
@@ -71,7 +72,7 @@ void FormWidget::applyFlags() {
 
 void FormWidget::applyBorder(Border border) {
     if (border == border_) return;
-    const QSize outer = frameGeometry().size();
+    const QSize outer = outerGeometry().size();
     const bool frameChanges = (border == Border::None) != (border_ == Border::None);
     border_ = border;
     if (border_ == Border::Fixed) {
@@ -108,8 +109,30 @@ void FormWidget::fillScreen() {
     notifySizeIfChanged();
 }
 
+QRect FormWidget::outerGeometry() const {
+    // A window without a border has no frame, whatever the window system reports.
+    return border_ == Border::None ? geometry() : frameGeometry();
+}
+
+void FormWidget::notifyShown() {
+    // Like the desktop the program was written for, the first showing reports the window's size.
+    lastReportedSize_ = outerGeometry().size();
+    if (onResized) onResized();
+}
+
+void FormWidget::notifySizeLater() {
+    // The window system reports a new size and a new place in separate events; the handler runs once both
+    // have arrived.
+    if (notifyPending_) return;
+    notifyPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        notifyPending_ = false;
+        notifySizeIfChanged();
+    });
+}
+
 void FormWidget::notifySizeIfChanged() {
-    const QSize now = frameGeometry().size();
+    const QSize now = outerGeometry().size();
     if (now == lastReportedSize_) return;
     lastReportedSize_ = now;
     if (onResized) onResized();
@@ -157,7 +180,7 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     keepOuterSizeAfterFrameChange();
-    notifySizeIfChanged();
+    notifySizeLater();
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
@@ -175,7 +198,7 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QRect OuterGeometry(const QWidget& window) { return window.frameGeometry(); }
+QRect OuterGeometry(const QWidget& window) { return static_cast<const FormWidget&>(window).outerGeometry(); }
 
 void MoveWindow(QWidget& window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
                 std::optional<int> height) {
@@ -183,11 +206,12 @@ void MoveWindow(QWidget& window, std::optional<int> left, std::optional<int> top
     if (form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
         form.setWindowState(Qt::WindowNoState);
     }
-    const QRect outer = form.frameGeometry();
+    // The place first, so that the size-changed handler sees the new place as well as the new size.
+    const QRect outer = form.outerGeometry();
+    const QPoint place(left.value_or(outer.left()), top.value_or(outer.top()));
+    if (place != outer.topLeft()) form.move(place);
     const QSize size(width.value_or(outer.width()), height.value_or(outer.height()));
     if (size != outer.size()) form.setOuterSize(size);
-    const QPoint place(left.value_or(outer.left()), top.value_or(outer.top()));
-    if (place != form.frameGeometry().topLeft()) form.move(place);
     form.notifySizeIfChanged();
 }
 

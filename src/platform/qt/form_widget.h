@@ -31,6 +31,11 @@ public:
     void setOuterSize(QSize outer);
     // Runs the size-changed handler when the outer size differs from the size last reported.
     void notifySizeIfChanged();
+    // Runs the size-changed handler once the window system's pending geometry events have arrived.
+    void notifySizeLater();
+    // Runs the size-changed handler for the first showing of the window.
+    void notifyShown();
+    QRect outerGeometry() const;
     void fillScreen();
 
 protected:
@@ -56,6 +61,7 @@ private:
     QSize lastReportedSize_;
     QSize intendedOuterSize_;
     QMargins lastMargins_;
+    bool notifyPending_ = false;
 };
 
 QRect OuterGeometry(const QWidget& window);

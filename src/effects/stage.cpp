@@ -1,0 +1,34 @@
+#include "effects/stage.h"
+
+#include "platform/pacing.h"
+#include "player/player_window.h"
+
+namespace effects {
+
+Stage PlayerStage() {
+    const PlayerWindow& p = Player();
+    return {StageKind::Player, p.window, p.canvas, p.coverTemplate, p.box, p.objectTemplate};
+}
+
+int CanvasWidth(const Stage& stage) { return platform::GetWidth(stage.canvas); }
+int CanvasHeight(const Stage& stage) { return platform::GetHeight(stage.canvas); }
+int CanvasLeft(const Stage& stage) { return platform::GetLeft(stage.canvas); }
+int CanvasTop(const Stage& stage) { return platform::GetTop(stage.canvas); }
+int WindowWidth(const Stage& stage) { return platform::GetWidth(stage.window); }
+
+bool PaceSleep(const Stage& stage, int ms) {
+    platform::SleepMs(ms);
+    return stage.window.Exists();
+}
+
+bool PaceProcessEvents(const Stage& stage) {
+    platform::ProcessPendingEvents();
+    return stage.window.Exists();
+}
+
+bool PaceRepaint(const Stage& stage) {
+    platform::RepaintNow(stage.window);
+    return stage.window.Exists();
+}
+
+}  // namespace effects

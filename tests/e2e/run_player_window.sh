@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X server and checks its player window as a user sees it: caption, outer
+# size and place (centred), the splash on the canvas in a screenshot; then Esc ends the program with exit code 0.
+set -euo pipefail
+program=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/inner.sh" <<'INNER'
+set -euo pipefail
+program=$1
+work=$2
+export SDL_AUDIODRIVER=dummy
+"$program" >"$work/program.log" 2>&1 &
+pid=$!
+
+wid=""
+for _ in $(seq 1 200); do
+  wid=$(xdotool search --onlyvisible --name '^播放相册$' 2>/dev/null | head -n 1 || true)
+  [ -n "$wid" ] && break
+  sleep 0.05
+done
+[ -n "$wid" ] || { echo "no window captioned 播放相册"; cat "$work/program.log"; exit 1; }
+
+info=$(xwininfo -id "$wid")
+x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+w=$(awk '/Width:/ {print $NF}' <<<"$info")
+h=$(awk '/Height:/ {print $NF}' <<<"$info")
+echo "window $wid at $x,$y size ${w}x${h}"
+[ "$w" = 660 ] && [ "$h" = 470 ] || { echo "outer size is ${w}x${h}, not 660x470"; exit 1; }
+[ "$x" = $(((1280 - 660) / 2)) ] && [ "$y" = $(((1024 - 470) / 2)) ] || { echo "window not centred"; exit 1; }
+
+sleep 0.5
+xwd -root -silent > "$work/screen.xwd"
+convert-im6.q16 "xwd:$work/screen.xwd" "$work/screen.png"
+# The splash is a picture, not a plain area: its pixels vary, and it is not the window's grey or white.
+spread=$(convert-im6.q16 "$work/screen.png" -crop "600x400+$((x + 20))+$((y + 10))" -colorspace Gray \
+  -format "%[fx:standard_deviation]" info:)
+mean=$(convert-im6.q16 "$work/screen.png" -crop "600x400+$((x + 20))+$((y + 10))" -colorspace Gray \
+  -format "%[fx:mean]" info:)
+echo "canvas grey mean $mean, spread $spread"
+awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || { echo "the canvas shows no picture"; exit 1; }
+[ -n "${E2E_SCREENSHOT:-}" ] && cp "$work/screen.png" "$E2E_SCREENSHOT"
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+xdotool key --clearmodifiers Escape
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "Esc did not end the program"
+  kill "$pid"
+  exit 1
+fi
+set +e
+wait "$pid"
+rc=$?
+set -e
+echo "program ended with exit code $rc"
+[ "$rc" = 0 ]
+INNER
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/inner.sh" "$program" "$work"
