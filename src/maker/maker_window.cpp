@@ -1,3 +1,109 @@
 #include "maker/maker_window.h"
 
-void OnMenuRemake() {}
+#include "maker/music_choice.h"
+#include "platform/resources.h"
+
+using namespace platform;
+
+namespace {
+
+MakerWindow g_maker;
+
+// The hint labels' look: grey 14-pixel characters, normal weight, on white.
+LabelDesign HintLabel(Rect place, Text caption) {
+    return {
+        .place = place, .caption = std::move(caption), .textColour = 0x606060, .font = {.pixelHeight = 14}};
+}
+
+// An effect check box of 分组框_效果: 72 x 24 at its place in the group box, with its tag.
+CheckBox CreateEffectBox(const GroupBox& group, int left, int top, Text caption, Text tag) {
+    return CreateCheckBox(
+        group, {.place = {left, top, 72, 24}, .caption = std::move(caption), .tag = std::move(tag)});
+}
+
+// The window's design: every component in design order within its container (each lies in front of the ones
+// after it), with its design values, and the binding of its events to handlers.
+MakerWindow CreateMakerWindow() {
+    MakerWindow m;
+    m.window = CreateWindowFromDesign({.caption = "制作相册",
+                                       .outerWidth = 450,
+                                       .outerHeight = 500,
+                                       .border = Border::Fixed,
+                                       .whiteBackground = true});
+
+    // The progress display of the album writer, lying exactly over the canvas.
+    m.progressGroup = CreateGroupBox(m.window, {.place = {30, 175, 390, 220}, .visible = false});
+    m.progressText = CreateLabel(m.progressGroup, {.place = {90, 75, 172, 24},
+                                                   .caption = "正在生成文件，请稍等 ...",
+                                                   .textColour = 0x000000,
+                                                   .font = {.pixelHeight = 14}});
+    m.progressPercent = CreateLabel(m.progressGroup, {.place = {262, 75, 40, 24},
+                                                      .caption = "0%",
+                                                      .textColour = 0x0000FF,
+                                                      .font = {.pixelHeight = 16, .bold = true}});
+    m.progressBar = CreateProgressBar(m.progressGroup, {.place = {23, 118, 346, 32}, .position = 0});
+
+    m.musicList = CreateComboBox(m.window, {.place = {32, 434, 256, 20}});
+    m.addMusic = CreateButton(m.window, {.place = {295, 428, 56, 32}, .caption = "添加"});
+    m.audition = CreateButton(m.window, {.place = {360, 428, 56, 32}, .caption = "试听"});
+    m.musicHint = CreateLabel(m.window, HintLabel({8, 395, 144, 32}, "3、请添加背景音乐"));
+
+    m.effectGroup = CreateGroupBox(m.window, {.place = {31, 84, 390, 80}});
+    m.blindsVertical = CreateEffectBox(m.effectGroup, 15, 15, "百叶窗1", "1");
+    m.spinZoomCentre = CreateEffectBox(m.effectGroup, 89, 15, "自旋", "2");
+    m.spinZoomCorner = CreateEffectBox(m.effectGroup, 163, 15, "旋转", "3");
+    m.splitOpen = CreateEffectBox(m.effectGroup, 237, 15, "开合", "4");
+    m.axisTurn = CreateEffectBox(m.effectGroup, 312, 15, "中轴旋转", "5");
+    m.dissolve = CreateEffectBox(m.effectGroup, 89, 47, "溶解", "6");
+    m.bounce = CreateEffectBox(m.effectGroup, 163, 47, "弹跳", "7");
+    m.throwIn = CreateEffectBox(m.effectGroup, 237, 47, "投击", "8");
+    m.diagonalCurtain = CreateEffectBox(m.effectGroup, 312, 47, "对角拉幕", "9");
+    m.blindsHorizontal = CreateEffectBox(m.effectGroup, 15, 47, "百叶窗2", "10");
+
+    m.effectHint = CreateLabel(m.window, HintLabel({20, 48, 176, 32}, "2、请至少选择一个效果"));
+    // Used to save the album; switched to open mode for a while to add music.
+    m.dialog = FileDialog({.kind = FileDialogKind::Save,
+                           .defaultExtension = "tvq",
+                           .fileMustExist = true,
+                           .pathMustExist = true,
+                           .overwritePrompt = true});
+    m.make = CreateButton(m.window, {.place = {305, 48, 86, 32}, .caption = "开始制作"});
+    m.browse =
+        CreateButton(m.window, {.place = {321, 6, 54, 32}, .caption = "浏览…", .font = {.pixelHeight = 12}});
+    m.folderHint =
+        CreateLabel(m.window, HintLabel({20, 7, 260, 32}, "1、请把要制作的图片的放在一个文件夹里"));
+    m.selectAll = CreateCheckBox(
+        m.window, {.place = {200, 48, 72, 32}, .caption = " 全选", .font = {.pixelHeight = 14}});
+
+    // The preview stage: cover template, object template, animation box and the canvas with the sample photo.
+    m.coverTemplate = CreateLabel(m.window, {.place = {30, 307, 390, 64}, .visible = false});
+    m.objectTemplate =
+        CreateSpriteTemplate(m.window, {.place = {480, 248, 50, 50}, .rotateFollow = true, .zoom = 0});
+    m.box = CreateAnimationBox(m.window, {.place = {472, 304, 88, 88}, .visible = false});
+    m.canvas = CreateCanvas(m.window, {.place = {30, 175, 390, 220}, .picture = ReadResource("sample.jpg")});
+
+    OnWindowClosing(m.window, OnMakerClosing);
+    OnComboItemSelected(m.musicList, OnMusicSelected);
+    OnButtonClicked(m.addMusic, OnAddMusicClicked);
+    OnButtonClicked(m.audition, OnAuditionClicked);
+    // TODO: bind 按钮制作 and 按钮浏览 to the album writer's handlers, and each effect check box and
+    // 选择框全选 to the effect selection's handlers, once those exist.
+    return m;
+}
+
+}  // namespace
+
+MakerWindow& Maker() {
+    return g_maker;
+}
+
+void OnMenuRemake() {
+    if (g_maker.window.Exists()) {
+        BringToFront(g_maker.window);
+        return;
+    }
+    g_maker = CreateMakerWindow();
+    OnMakerCreated();
+    // Modal: no owner window, every other window disabled; returns once the maker has closed.
+    ShowLoadedWindow(g_maker.window, true);
+}

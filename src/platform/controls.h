@@ -70,8 +70,8 @@ struct ComboBoxDesign {
 };
 
 ComboBox CreateComboBox(const Component& container, const ComboBoxDesign& design);
-// Appends the item at the end of the list and gives its 0-based index, -1 when it cannot be added. The current
-// item does not change.
+// Appends the item at the end of the list and gives its 0-based index, -1 when it cannot be added. The
+// current item does not change.
 int AddComboItem(const ComboBox& combo, const Text& text);
 // The item's text; the empty text when the index is outside the list (-1 among them).
 Text GetComboItemText(const ComboBox& combo, int index);

@@ -43,6 +43,10 @@ void ShutdownRuntime() {
         routine();
     }
     ShutdownSound();
+    // The application object must go before main's argc, which it refers to, goes out of scope.
+    if (g_translator) QCoreApplication::removeTranslator(g_translator.get());
+    g_translator.reset();
+    g_application.reset();
 }
 
 }  // namespace platform

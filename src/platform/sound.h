@@ -20,4 +20,15 @@ bool PlayMusic(const Text& path, bool loop);
 // Stops the MP3 player, the MIDI and every WAV.
 void StopAllSound();
 
+// What the players are doing now (for diagnostics and tests).
+struct SoundActivity {
+    bool deviceOpen = false;
+    bool mp3Player = false;  // an MP3 player exists: sounding, paused or played to its end
+    bool mp3Paused = false;
+    bool mp3Sounding = false;  // the MP3 player plays and has not reached its end
+    bool midiSounding = false;
+    int wavsSounding = 0;
+};
+SoundActivity GetSoundActivity();
+
 }  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+// Building one zlib stream (RFC 1950) for album data, quickly: the data is cut into pieces that are deflated
+// in parallel, each with the last 32 KiB before it as its dictionary and each at the level that suits it
+// (pictures that are already compressed are stored or only Huffman-coded, raw bitmaps are deflated in full).
+// The pieces join into one standard stream that any inflater reads.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// `prefix` followed by the zlib stream of data; nullopt when compression fails or memory runs out.
+std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std::uint8_t> data,
+                                                            std::span<const std::uint8_t> prefix);

@@ -1,0 +1,233 @@
+// Play control and the slide timer as a user drives them: clicks on the canvas, the space key, the popup's
+// commands, albums named in Config.ini or chosen in the open dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+
+#include "album/settings_keys.h"
+#include "app/program_state.h"
+#include "platform/canvas.h"
+#include "platform/menu.h"
+#include "platform/settings.h"
+#include "platform/timer.h"
+#include "player/play_control.h"
+#include "player/player_window.h"
+#include "player/slide_timer.h"
+#include "support/modal.h"
+#include "support/pictures.h"
+#include "support/player_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class PlayControlTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green), MakePicture(50, 50, Qt::blue)};
+    }
+
+    std::string WriteAlbum(const std::string& name, const std::vector<ByteSet>& album) {
+        return runFolder.write(name, MakeAlbumBytes(album));
+    }
+
+    static void ClickCanvas() {
+        QTest::mouseClick(Widget(Player().canvas), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    }
+    static void PressSpace() { QTest::keyClick(Widget(Player().window), Qt::Key_Space); }
+    static int Period() { return GetTimerPeriod(Player().playTimer); }
+    static ByteSet Shown() { return GetCanvasPicture(Player().canvas); }
+
+    std::vector<ByteSet> pictures;
+};
+
+struct MenuStates {
+    int playState;
+    bool resumeDisabled;
+    bool pauseDisabled;
+};
+
+MenuStates Now() {
+    return {State().playState, IsMenuItemDisabled(Player().resume), IsMenuItemDisabled(Player().pause)};
+}
+
+void ExpectStates(MenuStates expected) {
+    const MenuStates now = Now();
+    EXPECT_EQ(now.playState, expected.playState);
+    EXPECT_EQ(now.resumeDisabled, expected.resumeDisabled);
+    EXPECT_EQ(now.pauseDisabled, expected.pauseDisabled);
+}
+
+}  // namespace
+
+TEST_F(PlayControlTest, MenuStatesFollowPlayAndPause) {
+    ExpectStates({1, true, true});
+    OnMenuResume();
+    ExpectStates({0, true, false});
+    EXPECT_EQ(Period(), 1);
+    OnMenuPause();
+    ExpectStates({1, false, true});
+    EXPECT_EQ(Period(), 1) << "pausing does not touch the timer";
+}
+
+TEST_F(PlayControlTest, SpaceBeforeAnyAlbumStartsPlayingWithAnEmptyList) {
+    PressSpace();
+    ExpectStates({0, true, false});
+    EXPECT_EQ(Period(), 1);
+    EXPECT_TRUE(State().pictures.empty());
+    // The tick finds no picture: the canvas keeps its splash and the timer stays stopped.
+    const ByteSet splash = Shown();
+    Wait(50);
+    EXPECT_EQ(Period(), 0);
+    EXPECT_EQ(Shown(), splash);
+    EXPECT_EQ(State().currentIndex, 0);
+    PressSpace();
+    ExpectStates({1, false, true});
+}
+
+TEST_F(PlayControlTest, OtherKeysDoNothing) {
+    QTest::keyClick(Widget(Player().window), Qt::Key_Return);
+    QTest::keyClick(Widget(Player().window), Qt::Key_A);
+    ExpectStates({1, true, true});
+}
+
+TEST_F(PlayControlTest, LeftClickWithoutAnyStoredAlbumExplainsWhatToDo) {
+    MessageBoxSeen seen;
+    AnswerNextModal([&](QWidget* box) {
+        seen = ReadMessageBox(box);
+        PressMessageBoxButton(box, seen.buttons.empty() ? "" : seen.buttons.front());
+    });
+    ClickCanvas();
+    EXPECT_EQ(seen.text, "未载入*.tvq文件，请右键点击制作相册。");
+    EXPECT_EQ(seen.caption, "信息：");
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"确定"});
+    ExpectStates({1, true, true});
+    EXPECT_TRUE(State().pictures.empty());
+}
+
+TEST_F(PlayControlTest, LeftClickLoadsTheStoredAlbumAndPlaysIt) {
+    WriteSetting(kKeyAlbumFile, WriteAlbum("my.tvq", pictures));
+    ClickCanvas();
+    ASSERT_EQ(State().pictures.size(), 3u);
+    EXPECT_EQ(State().pictures[1], pictures[1]);
+    ExpectStates({0, true, false});
+    // The first slide comes at once.
+    Wait(60);
+    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_EQ(Shown(), pictures[0]);
+    EXPECT_EQ(Period(), 1000);
+    // A second click pauses.
+    ClickCanvas();
+    ExpectStates({1, false, true});
+}
+
+TEST_F(PlayControlTest, SlidesComeInOrderAndLoop) {
+    State().pictures = pictures;
+    State().playState = 0;
+    std::vector<int> shown;
+    for (int tick = 0; tick < 5; ++tick) {
+        OnPlayTimerTick();
+        shown.push_back(State().currentIndex);
+        EXPECT_EQ(Shown(), pictures[static_cast<std::size_t>(State().currentIndex - 1)]);
+        EXPECT_EQ(Period(), 1000) << "no effect letters: the next slide a second later";
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2}));
+}
+
+TEST_F(PlayControlTest, AnIndexPastTheEndOfANewAlbumStartsAgainFromOne) {
+    State().pictures = std::vector<ByteSet>(8, pictures[0]);
+    State().currentIndex = 5;
+    State().pictures = pictures;
+    State().playState = 0;
+    OnPlayTimerTick();
+    EXPECT_EQ(State().currentIndex, 1);
+}
+
+TEST_F(PlayControlTest, TicksWhilePausedAdvanceWithoutArmingTheTimer) {
+    State().pictures = pictures;
+    OnMenuResume();
+    OnMenuPause();
+    ASSERT_EQ(Period(), 1);
+    Wait(60);
+    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_EQ(Shown(), pictures[0]);
+    EXPECT_EQ(Period(), 0);
+    Wait(60);
+    EXPECT_EQ(State().currentIndex, 1);
+}
+
+TEST_F(PlayControlTest, EffectLettersThatNameNoEffectShowTheSlideAtOnce) {
+    State().pictures = pictures;
+    State().playState = 0;
+    for (const char* letters : {"", "k", "A", "1", " ", "中"}) {
+        WriteSetting(kKeyEffects, letters);
+        SetTimerPeriod(Player().playTimer, 0);
+        OnPlayTimerTick();
+        EXPECT_EQ(Period(), 1000) << letters;
+        EXPECT_EQ(State().playState, 0);
+    }
+}
+
+TEST_F(PlayControlTest, PausingOneMomentAfterASlideShowsOneMorePictureThenStops) {
+    State().pictures = pictures;
+    PressSpace();
+    Wait(60);
+    ASSERT_EQ(State().currentIndex, 1);
+    ASSERT_EQ(Period(), 1000);
+    PressSpace();
+    ExpectStates({1, false, true});
+    Wait(1200);
+    EXPECT_EQ(State().currentIndex, 2);
+    EXPECT_EQ(Shown(), pictures[1]);
+    EXPECT_EQ(Period(), 0);
+    Wait(1100);
+    EXPECT_EQ(State().currentIndex, 2);
+}
+
+TEST_F(PlayControlTest, DoubleClickWhilePlayingPausesTogglesFullScreenAndResumes) {
+    State().pictures = pictures;
+    OnMenuResume();
+    QTest::mouseDClick(Widget(Player().canvas), Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    EXPECT_TRUE(IsMenuItemChecked(Player().fullScreen));
+    ExpectStates({0, true, false});
+}
+
+TEST_F(PlayControlTest, LoadFileOpensTheAlbumDialogPlaysTheChoiceAndStoresIt) {
+    const std::string first = WriteAlbum("first.tvq", pictures);
+    const std::string second = WriteAlbum("second.tvq", {pictures[2]});
+    State().pictures = pictures;
+    State().currentIndex = 2;
+
+    QStringList filters;
+    AnswerNextModal([&](QWidget* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) filters = files->nameFilters();
+        AcceptFileDialog(dialog, second);
+    });
+    ChooseFromPopup("载入文件");
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_EQ(filters.front().toStdString(), "已保存的相册文件（*.tvq） (*.tvq)");
+    ASSERT_EQ(State().pictures.size(), 1u);
+    EXPECT_EQ(ReadSetting(kKeyAlbumFile), second);
+    ExpectStates({0, true, false});
+    EXPECT_EQ(State().currentIndex, 2) << "loading does not reset the index";
+    Wait(60);
+    EXPECT_EQ(State().currentIndex, 1);
+
+    // A cancelled dialog changes nothing.
+    AnswerNextModal([](QWidget* dialog) { CancelDialog(dialog); });
+    ChooseFromPopup("载入文件");
+    EXPECT_EQ(ReadSetting(kKeyAlbumFile), second);
+    (void)first;
+}
+
+TEST_F(PlayControlTest, ExitPausesAndClosesTheWindow) {
+    State().pictures = pictures;
+    OnMenuResume();
+    ChooseFromPopup("退出");
+    EXPECT_EQ(State().playState, 1);
+    Wait(20);
+    EXPECT_FALSE(Player().window.Exists());
+}
