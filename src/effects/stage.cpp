@@ -1,5 +1,6 @@
 #include "effects/stage.h"
 
+#include "maker/maker_window.h"
 #include "platform/pacing.h"
 #include "player/player_window.h"
 
@@ -8,6 +9,11 @@ namespace effects {
 Stage PlayerStage() {
     const PlayerWindow& p = Player();
     return {StageKind::Player, p.window, p.canvas, p.coverTemplate, p.box, p.objectTemplate};
+}
+
+Stage PreviewStage() {
+    const MakerWindow& m = Maker();
+    return {StageKind::Preview, m.window, m.canvas, m.coverTemplate, m.box, m.objectTemplate};
 }
 
 int CanvasWidth(const Stage& stage) { return platform::GetWidth(stage.canvas); }

@@ -11,12 +11,14 @@
 #include "platform/canvas.h"
 #include "platform/menu.h"
 #include "platform/settings.h"
+#include "platform/sound.h"
 #include "platform/timer.h"
 #include "player/play_control.h"
 #include "player/player_window.h"
 #include "player/slide_timer.h"
 #include "support/modal.h"
 #include "support/pictures.h"
+#include "support/sound_fixtures.h"
 #include "support/player_fixture.h"
 
 using namespace platform;
@@ -230,4 +232,54 @@ TEST_F(PlayControlTest, ExitPausesAndClosesTheWindow) {
     EXPECT_EQ(State().playState, 1);
     Wait(20);
     EXPECT_FALSE(Player().window.Exists());
+}
+
+namespace {
+
+class PlayMusicTest : public PlayControlTest {
+protected:
+    std::string Wav() { return sound_test::WriteSineWav(runFolder, "music/tone.wav", 440, 44100); }
+    std::string Mp3(const std::string& name) { return sound_test::WriteSineMp3(runFolder, "music/" + name, 440, 44100); }
+};
+
+}  // namespace
+
+TEST_F(PlayMusicTest, OnlyALowerCaseMp3EndingGoesToTheMp3Player) {
+    if (!GetSoundActivity().deviceOpen) GTEST_SKIP() << "no audio device";
+    const std::string lower = Mp3("song.mp3");
+    ASSERT_FALSE(lower.empty()) << "lame could not make an MP3";
+    WriteSetting(kKeyMusicFile, lower);
+    OnMenuResume();
+    EXPECT_TRUE(GetSoundActivity().mp3Sounding);
+    OnMenuPause();
+    EXPECT_FALSE(GetSoundActivity().mp3Player);
+
+    // The same music named in capitals goes to the WAV/MIDI player, which refuses it: silence.
+    const std::string upper = Mp3("SONG.MP3");
+    WriteSetting(kKeyMusicFile, upper);
+    OnMenuResume();
+    const SoundActivity silent = GetSoundActivity();
+    EXPECT_FALSE(silent.mp3Player);
+    EXPECT_EQ(silent.wavsSounding, 0);
+    EXPECT_FALSE(silent.midiSounding);
+    EXPECT_EQ(State().playState, 0) << "playing goes on without music";
+}
+
+TEST_F(PlayMusicTest, ASecondAlbumWhilePlayingAddsASecondWavCopy) {
+    if (!GetSoundActivity().deviceOpen) GTEST_SKIP() << "no audio device";
+    WriteSetting(kKeyMusicFile, Wav());
+    const std::string album = WriteAlbum("a.tvq", pictures);
+    for (int load = 1; load <= 2; ++load) {
+        AnswerNextModal([&](QWidget* dialog) { AcceptFileDialog(dialog, album); });
+        ChooseFromPopup("载入文件");
+        EXPECT_EQ(GetSoundActivity().wavsSounding, load);
+    }
+    // Pausing stops every copy; exit leaves the music stopped too.
+    ClickCanvas();
+    EXPECT_EQ(GetSoundActivity().wavsSounding, 0);
+    OnMenuResume();
+    ChooseFromPopup("退出");
+    const SoundActivity after = GetSoundActivity();
+    EXPECT_EQ(after.wavsSounding, 0);
+    EXPECT_FALSE(after.mp3Player);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/sound.h"
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 using namespace sound_test;
 

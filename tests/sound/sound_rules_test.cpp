@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/sound.h"
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 using namespace sound_test;
 

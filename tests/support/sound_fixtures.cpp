@@ -1,4 +1,4 @@
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 #include <QProcess>
 #include <QStandardPaths>
