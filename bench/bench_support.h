@@ -33,7 +33,9 @@ inline QImage PhotoLike(int width, int height) {
             const double u = static_cast<double>(x) / width;
             const double v = static_cast<double>(y) / height;
             const int grain = static_cast<int>(random.bounded(17)) - 8;
-            const auto channel = [grain](double value) { return std::clamp(static_cast<int>(value) + grain, 0, 255); };
+            const auto channel = [grain](double value) {
+                return std::clamp(static_cast<int>(value) + grain, 0, 255);
+            };
             line[x] = qRgb(channel(128 + 100 * std::sin(9 * u + 3 * v) * std::cos(5 * v)),
                            channel(120 + 90 * std::sin(13 * v - 4 * u)),
                            channel(110 + 80 * std::cos(7 * u * v + 11 * u)));
@@ -45,8 +47,8 @@ inline QImage PhotoLike(int width, int height) {
         painter.setBrush(QColor::fromHsv(static_cast<int>(random.bounded(360)), 160, 200, 90));
         painter.setPen(Qt::NoPen);
         const int r = static_cast<int>(random.bounded(std::max(2, width / 8)));
-        painter.drawEllipse(QPoint(static_cast<int>(random.bounded(width)), static_cast<int>(random.bounded(height))),
-                            r, r);
+        painter.drawEllipse(
+            QPoint(static_cast<int>(random.bounded(width)), static_cast<int>(random.bounded(height))), r, r);
     }
     return image;
 }
@@ -58,14 +60,14 @@ inline platform::Window BenchWindow(int width, int height) {
     return window;
 }
 
-#define ALBUM_BENCHMARK_MAIN()                                      \
-    int main(int argc, char** argv) {                               \
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);                  \
-        setenv("SDL_AUDIODRIVER", "dummy", 0);                      \
-        platform::InitRuntime(argc, argv);                          \
-        ::benchmark::Initialize(&argc, argv);                       \
-        ::benchmark::RunSpecifiedBenchmarks();                      \
-        ::benchmark::Shutdown();                                    \
-        platform::ShutdownRuntime();                                \
-        return 0;                                                   \
+#define ALBUM_BENCHMARK_MAIN()                     \
+    int main(int argc, char** argv) {              \
+        setenv("QT_QPA_PLATFORM", "offscreen", 0); \
+        setenv("SDL_AUDIODRIVER", "dummy", 0);     \
+        platform::InitRuntime(argc, argv);         \
+        ::benchmark::Initialize(&argc, argv);      \
+        ::benchmark::RunSpecifiedBenchmarks();     \
+        ::benchmark::Shutdown();                   \
+        platform::ShutdownRuntime();               \
+        return 0;                                  \
     }

@@ -1,6 +1,6 @@
-// Making sprite frames (the captured picture zoomed and turned, as the spin zoom does every frame) and drawing
-// on the canvas (the axis turn's squeezed and mirrored pictures, the dissolve's block copies), at the player's
-// design canvas and at a full-HD canvas.
+// Making sprite frames (the captured picture zoomed and turned, as the spin zoom does every frame) and
+// drawing on the canvas (the axis turn's squeezed and mirrored pictures, the dissolve's block copies), at the
+// player's design canvas and at a full-HD canvas.
 #include "bench_support.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
@@ -70,7 +70,11 @@ void ThrowInTurn(benchmark::State& state) {
         SetSpriteAngle(s.box, id, 90 - 3 * j);
     }
 }
-BENCHMARK(ThrowInTurn)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(ThrowInTurn)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of the axis turn: the canvas cleared and the capture drawn squeezed or mirrored.
 void AxisTurnFrame(benchmark::State& state) {
@@ -87,7 +91,11 @@ void AxisTurnFrame(benchmark::State& state) {
     }
     FreePicture(picture);
 }
-BENCHMARK(AxisTurnFrame)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(AxisTurnFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 // The dissolve's block loop: every 4 x 4 block copied from a hidden copy onto the shown canvas.
 void DissolveBlocks(benchmark::State& state) {
@@ -105,7 +113,11 @@ void DissolveBlocks(benchmark::State& state) {
     }
     state.counters["blocks"] = (width / 4) * (height / 4);
 }
-BENCHMARK(DissolveBlocks)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(DissolveBlocks)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

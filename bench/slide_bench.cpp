@@ -1,15 +1,14 @@
-// From writing the canvas's background picture to the picture in the canvas's off-screen image: a camera-sized
-// JPEG and a full-HD PNG on the player's canvas and on a full-HD canvas, next to libjpeg-turbo decoding the
-// same JPEG by itself at the reduction that fits.
+// From writing the canvas's background picture to the picture in the canvas's off-screen image: a
+// camera-sized JPEG and a full-HD PNG on the player's canvas and on a full-HD canvas, next to libjpeg-turbo
+// decoding the same JPEG by itself at the reduction that fits.
 #include <cstddef>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include <QImageReader>
 #include <csetjmp>
 #include <vector>
-
-#include <QImageReader>
 
 #include "bench_support.h"
 #include "platform/canvas.h"
@@ -29,7 +28,9 @@ const ByteSet& FullHdPng() {
     return bytes;
 }
 
-const ByteSet& Picture(int kind) { return kind == 0 ? CameraJpeg() : FullHdPng(); }
+const ByteSet& Picture(int kind) {
+    return kind == 0 ? CameraJpeg() : FullHdPng();
+}
 
 void WriteBackgroundPicture(benchmark::State& state) {
     const ByteSet& picture = Picture(static_cast<int>(state.range(0)));
@@ -68,7 +69,11 @@ void ReaderAtReduction(benchmark::State& state) {
         benchmark::DoNotOptimize(reduced.constBits());
     }
 }
-BENCHMARK(ReaderAtReduction)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(ReaderAtReduction)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 void ScaleToFit(benchmark::State& state) {
     const QSize canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -80,7 +85,11 @@ void ScaleToFit(benchmark::State& state) {
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
-BENCHMARK(ScaleToFit)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaleToFit)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 struct JpegError {
     jpeg_error_mgr manager;
@@ -92,7 +101,8 @@ struct JpegError {
 void LibjpegAlone(benchmark::State& state) {
     const ByteSet& jpeg = CameraJpeg();
     const QSize canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const int reduction = detail::DctReduction(QSize(6000, 4000), detail::FitInside(QSize(6000, 4000), canvas));
+    const int reduction =
+        detail::DctReduction(QSize(6000, 4000), detail::FitInside(QSize(6000, 4000), canvas));
     std::vector<unsigned char> pixels;
     for (auto _ : state) {
         jpeg_decompress_struct info{};
@@ -125,7 +135,11 @@ void LibjpegAlone(benchmark::State& state) {
     }
     state.counters["reduction"] = reduction;
 }
-BENCHMARK(LibjpegAlone)->ArgNames({"w", "h"})->Args({655, 470})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(LibjpegAlone)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

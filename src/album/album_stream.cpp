@@ -85,8 +85,8 @@ std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method,
 
 // Chooses how to compress a piece from trials on a sample of it. Data that compresses well (raw bitmaps) gets
 // the default level. Nearly incompressible data (JPEG, PNG, GIF) gets the fastest method whose result lies
-// within 0.05 % of the best of the fast and the default level: stored, Huffman-coded with runs, or the fast
-// level.
+// within 0.05 % of the default level's: stored, Huffman-coded with runs, or the fast level when that is no
+// larger.
 Method ChooseMethod(std::span<const std::uint8_t> piece) {
     const std::size_t length = std::min(piece.size(), kSampleSize);
     const std::span<const std::uint8_t> sample = piece.subspan((piece.size() - length) / 2, length);
@@ -95,14 +95,11 @@ Method ChooseMethod(std::span<const std::uint8_t> piece) {
     // On compressible data the fast level's sample misleads: over a whole picture the default level wins.
     if (withRuns < length / 100 * 97) return kDefault;
     const std::size_t atDefault = TrialSize(sample, kDefault, scratch);
-    const std::size_t atFast = TrialSize(sample, kFast, scratch);
-    const std::size_t best = std::min(atDefault, atFast);
     const std::size_t tolerance = length / 2000;
     const std::size_t stored = length + 5 * (length / 65535 + 1);
-    if (stored <= best + tolerance) return kStored;
-    if (withRuns <= best + tolerance) return kHuffmanRuns;
-    if (atFast + tolerance <= atDefault) return kFast;
-    return kDefault;
+    if (stored <= atDefault + tolerance) return kStored;
+    if (withRuns <= atDefault + tolerance) return kHuffmanRuns;
+    return TrialSize(sample, kFast, scratch) <= atDefault ? kFast : kDefault;
 }
 
 struct Span {

@@ -32,7 +32,8 @@ void CopyPixels(const QImage& source, const QRect& from, QImage& destination, QP
     const bool upward = sameImage && area.top() > taken.top();
     for (int i = 0; i < area.height(); ++i) {
         const int row = upward ? area.height() - 1 - i : i;
-        const auto* fromRow = reinterpret_cast<const QRgb*>(source.constScanLine(taken.top() + row)) + taken.left();
+        const auto* fromRow =
+            reinterpret_cast<const QRgb*>(source.constScanLine(taken.top() + row)) + taken.left();
         auto* toRow = reinterpret_cast<QRgb*>(destination.scanLine(area.top() + row)) + area.left();
         std::memmove(toRow, fromRow, rowBytes);
     }
@@ -68,9 +69,13 @@ ByteSet CaptureCanvasImage(const Canvas& canvas) {
     return ByteSet(std::vector<std::uint8_t>(file.begin(), file.end()));
 }
 
-PictureHandle LoadPicture(const ByteSet& bytes) { return detail::StorePicture(detail::DecodePicture(bytes)); }
+PictureHandle LoadPicture(const ByteSet& bytes) {
+    return detail::StorePicture(detail::DecodePicture(bytes));
+}
 
-void FreePicture(PictureHandle picture) { detail::ReleasePicture(picture); }
+void FreePicture(PictureHandle picture) {
+    detail::ReleasePicture(picture);
+}
 
 void DrawPicture(const Canvas& canvas, PictureHandle picture, int x, int y, std::optional<int> width,
                  std::optional<int> height) {
@@ -87,8 +92,9 @@ void DrawPicture(const Canvas& canvas, PictureHandle picture, int x, int y, std:
     };
     const long long right = static_cast<long long>(x) + drawnWidth;
     const long long bottom = static_cast<long long>(y) + drawnHeight;
-    const QRect target(QPoint(edge(std::min<long long>(x, right)), edge(std::min<long long>(y, bottom))),
-                       QPoint(edge(std::max<long long>(x, right)) - 1, edge(std::max<long long>(y, bottom)) - 1));
+    const QRect target(
+        QPoint(edge(std::min<long long>(x, right)), edge(std::min<long long>(y, bottom))),
+        QPoint(edge(std::max<long long>(x, right)) - 1, edge(std::max<long long>(y, bottom)) - 1));
     QImage& image = w->imageToDraw();
     if (image.isNull()) return;
     const QRect changed = target.intersected(image.rect());
@@ -100,8 +106,9 @@ void DrawPicture(const Canvas& canvas, PictureHandle picture, int x, int y, std:
     } else if (std::abs(drawnWidth) == source.width() && std::abs(drawnHeight) == source.height()) {
         painter.drawImage(target.topLeft(), source.mirrored(drawnWidth < 0, drawnHeight < 0));
     } else {
-        // Stretched (and mirrored where a side is negative): the picture's edges map onto the rectangle's. Only
-        // the part of the picture that lands on the canvas is drawn, so that no stretch is too large to draw.
+        // Stretched (and mirrored where a side is negative): the picture's edges map onto the rectangle's.
+        // Only the part of the picture that lands on the canvas is drawn, so that no stretch is too large to
+        // draw.
         const auto part = [](int from, int to, int origin, int length, int size) {
             double a = (static_cast<double>(from) - origin) * size / length;
             double b = (static_cast<double>(to) - origin) * size / length;
@@ -119,14 +126,15 @@ void DrawPicture(const Canvas& canvas, PictureHandle picture, int x, int y, std:
         painter.translate(drawnWidth < 0 ? changed.right() + 1 : changed.left(),
                           drawnHeight < 0 ? changed.bottom() + 1 : changed.top());
         painter.scale(drawnWidth < 0 ? -1 : 1, drawnHeight < 0 ? -1 : 1);
-        painter.drawImage(QRectF(0, 0, changed.width(), changed.height()), source, QRectF(u, v, uLength, vLength));
+        painter.drawImage(QRectF(0, 0, changed.width(), changed.height()), source,
+                          QRectF(u, v, uLength, vLength));
     }
     painter.end();
     w->showDrawn(changed);
 }
 
-void CopyCanvasArea(const Canvas& source, int x, int y, int width, int height, const Canvas& destination, int dx,
-                    int dy) {
+void CopyCanvasArea(const Canvas& source, int x, int y, int width, int height, const Canvas& destination,
+                    int dx, int dy) {
     auto* from = CanvasOf(source);
     auto* to = CanvasOf(destination);
     if (!from || !to || width <= 0 || height <= 0) return;
@@ -142,7 +150,8 @@ void CopyCanvasArea(const Canvas& source, int x, int y, int width, int height, c
     // Only the pixels that lie on the source are copied, each to its own place relative to (dx, dy).
     const long long placeLeft = static_cast<long long>(dx) + (left - x);
     const long long placeTop = static_cast<long long>(dy) + (top - y);
-    if (placeLeft > (1LL << 30) || placeTop > (1LL << 30) || placeLeft < -(1LL << 30) || placeTop < -(1LL << 30)) {
+    if (placeLeft > (1LL << 30) || placeTop > (1LL << 30) || placeLeft < -(1LL << 30) ||
+        placeTop < -(1LL << 30)) {
         return;  // far off any destination
     }
     const QPoint place(static_cast<int>(placeLeft), static_cast<int>(placeTop));

@@ -30,7 +30,7 @@ ByteSet Solid(int width, int height, QColor colour = Qt::red) {
 }
 
 class SpriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = CreateWindowFromDesign({.caption = "stage", .outerWidth = 700, .outerHeight = 520});
         objectTemplate = CreateSpriteTemplate(window, {.place = {0, 0, 50, 50}});
@@ -192,10 +192,11 @@ TEST_P(SpriteZooms, ScaleTheDisplayedImageRounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SpriteZooms,
-                         ::testing::Values(ZoomCase{0, 655, 470}, ZoomCase{-20, 655, 470}, ZoomCase{1000, 655, 470},
-                                           ZoomCase{34, 22, 16},      // 22.27 down, 15.98 up
-                                           ZoomCase{918, 601, 431},   // 601.29, 431.46
-                                           ZoomCase{952, 624, 447},   // 623.56, 447.44
+                         ::testing::Values(ZoomCase{0, 655, 470}, ZoomCase{-20, 655, 470},
+                                           ZoomCase{1000, 655, 470},
+                                           ZoomCase{34, 22, 16},     // 22.27 down, 15.98 up
+                                           ZoomCase{918, 601, 431},  // 601.29, 431.46
+                                           ZoomCase{952, 624, 447},  // 623.56, 447.44
                                            ZoomCase{2000, 1310, 940}, ZoomCase{1, 1, 0}));
 
 TEST_F(SpriteTest, ZoomAppliesToTheTurnedPictureAndTheCentreStays) {

@@ -1,4 +1,5 @@
-// The canvas's background picture: decoding, layout (centred, shrunk to fit, never enlarged), white otherwise.
+// The canvas's background picture: decoding, layout (centred, shrunk to fit, never enlarged), white
+// otherwise.
 #include <QRect>
 
 #include "canvas_fixture.h"
@@ -98,7 +99,7 @@ ByteSet TwoFrameGif(int width, int height) {
     };
     word(width);
     word(height);
-    out.insert(out.end(), {0xF1, 0, 0});  // global table of 4 colours
+    out.insert(out.end(), {0xF1, 0, 0});                                   // global table of 4 colours
     out.insert(out.end(), {0, 0xC0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0, 0});  // green, magenta, black, black
     for (const std::uint32_t colour : {0u, 1u}) {
         out.push_back(0x2C);

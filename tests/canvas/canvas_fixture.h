@@ -42,7 +42,9 @@ inline QImage Decode(const platform::ByteSet& bytes) {
 }
 
 // The canvas's off-screen image as CaptureCanvasImage gives it.
-inline QImage Captured(const platform::Canvas& canvas) { return Decode(platform::CaptureCanvasImage(canvas)); }
+inline QImage Captured(const platform::Canvas& canvas) {
+    return Decode(platform::CaptureCanvasImage(canvas));
+}
 
 // Colours compared with a tolerance (JPEG and smooth scaling change them slightly).
 inline bool Near(QColor a, QColor b, int tolerance = 24) {
@@ -51,18 +53,20 @@ inline bool Near(QColor a, QColor b, int tolerance = 24) {
 }
 
 inline std::string Describe(QColor c) {
-    return "rgb(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")";
+    return "rgb(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
+           std::to_string(c.blue()) + ")";
 }
 
 #define EXPECT_PIXEL(image, x, y, colour)                                                                   \
-    EXPECT_TRUE(Near((image).pixelColor((x), (y)), (colour)))                                              \
+    EXPECT_TRUE(Near((image).pixelColor((x), (y)), (colour)))                                               \
         << "at (" << (x) << ", " << (y) << "): " << Describe((image).pixelColor((x), (y))) << ", expected " \
         << Describe(colour)
 
 class CanvasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        window = platform::CreateWindowFromDesign({.caption = "canvas", .outerWidth = 700, .outerHeight = 520});
+        window =
+            platform::CreateWindowFromDesign({.caption = "canvas", .outerWidth = 700, .outerHeight = 520});
         platform::ShowLoadedWindow(window, false);
     }
     void TearDown() override {
@@ -70,7 +74,8 @@ protected:
         if (QWidget* w = platform::detail::WidgetOf(window)) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    platform::Canvas MakeCanvas(platform::Rect place, const platform::ByteSet& picture = {}, bool visible = true) {
+    platform::Canvas MakeCanvas(platform::Rect place, const platform::ByteSet& picture = {},
+                                bool visible = true) {
         return platform::CreateCanvas(window, {.place = place, .visible = visible, .picture = picture});
     }
 

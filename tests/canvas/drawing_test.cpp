@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class DrawingTest : public CanvasTest {
-protected:
+  protected:
     void SetUp() override {
         CanvasTest::SetUp();
         canvas = MakeCanvas({0, 0, 200, 60});
@@ -79,16 +79,15 @@ TEST_P(DrawingSizes, CoverTheirRectangle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, DrawingSizes,
-    ::testing::Values(SizeCase{"omitted_is_own_size", kOmit, kOmit, {20, 5, 100, 20}},
-                      SizeCase{"minus_one_is_own_size", -1, -1, {20, 5, 100, 20}},
-                      SizeCase{"stretched", 160, 50, {20, 5, 160, 50}},
-                      SizeCase{"squeezed", 30, 8, {20, 5, 30, 8}},
-                      SizeCase{"width_zero_draws_nothing", 0, kOmit, {}},
-                      SizeCase{"height_zero_draws_nothing", 50, 0, {}},
-                      SizeCase{"clipped_by_the_canvas", 300, 100, {20, 5, 180, 55}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, DrawingSizes,
+                         ::testing::Values(SizeCase{"omitted_is_own_size", kOmit, kOmit, {20, 5, 100, 20}},
+                                           SizeCase{"minus_one_is_own_size", -1, -1, {20, 5, 100, 20}},
+                                           SizeCase{"stretched", 160, 50, {20, 5, 160, 50}},
+                                           SizeCase{"squeezed", 30, 8, {20, 5, 30, 8}},
+                                           SizeCase{"width_zero_draws_nothing", 0, kOmit, {}},
+                                           SizeCase{"height_zero_draws_nothing", 50, 0, {}},
+                                           SizeCase{"clipped_by_the_canvas", 300, 100, {20, 5, 180, 55}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DrawingTest, NoPictureDrawsNothing) {
     const PictureHandle freed = LoadPicture(Encode(Solid(4, 4, Qt::red), "PNG"));
@@ -127,9 +126,9 @@ TEST_F(DrawingTest, CaptureIsA24BitBmpOfTheWholeCanvasWithWhiteMargins) {
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(le32(2), static_cast<int>(capture.size()));
-    EXPECT_EQ(le32(18), 200);                       // width
-    EXPECT_EQ(std::abs(le32(22)), 60);              // height
-    EXPECT_EQ(b[28] | b[29] << 8, 24);              // bits per pixel
+    EXPECT_EQ(le32(18), 200);           // width
+    EXPECT_EQ(std::abs(le32(22)), 60);  // height
+    EXPECT_EQ(b[28] | b[29] << 8, 24);  // bits per pixel
     const QImage image = Decode(capture);
     ASSERT_EQ(image.size(), QSize(200, 60));
     EXPECT_PIXEL(image, 49, 30, QColor(Qt::white));
@@ -198,7 +197,8 @@ class CopyAreas : public DrawingTest, public ::testing::WithParamInterface<AreaC
 TEST_P(CopyAreas, CopyOnlyWhatLiesOnTheSource) {
     const auto& c = GetParam();
     Canvas source = MakeCanvas({0, 0, 20, 20}, Encode(Solid(20, 20, Qt::red), "PNG"), false);
-    CopyCanvasArea(source, c.from.x(), c.from.y(), c.from.width(), c.from.height(), canvas, c.to.x(), c.to.y());
+    CopyCanvasArea(source, c.from.x(), c.from.y(), c.from.width(), c.from.height(), canvas, c.to.x(),
+                   c.to.y());
     const QImage image = Captured(canvas);
     int red = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -236,8 +236,8 @@ TEST_F(DrawingTest, CopyWithinOneCanvasOverlapping) {
 }
 
 TEST_F(DrawingTest, MouseEventsReachTheCanvasAndDoNotDragTheWindow) {
-    Window dragWindow = CreateWindowFromDesign({.caption = "drag", .outerWidth = 300, .outerHeight = 200,
-                                                .dragAnywhere = true});
+    Window dragWindow = CreateWindowFromDesign(
+        {.caption = "drag", .outerWidth = 300, .outerHeight = 200, .dragAnywhere = true});
     ShowLoadedWindow(dragWindow, false);
     Canvas bound = CreateCanvas(dragWindow, {.place = {0, 0, 100, 150}});
     Canvas unbound = CreateCanvas(dragWindow, {.place = {100, 0, 100, 150}});

@@ -22,7 +22,11 @@ int Truncated(double value) {
 }  // namespace
 
 SpriteTemplateWidget::SpriteTemplateWidget(QWidget* parent, const SpriteTemplateDesign& design)
-    : QWidget(parent), zoom(design.zoom), rotateFollow(design.rotateFollow), layer(design.layer), angle(design.angle) {
+    : QWidget(parent),
+      zoom(design.zoom),
+      rotateFollow(design.rotateFollow),
+      layer(design.layer),
+      angle(design.angle) {
     setGeometry(design.place.left, design.place.top, design.place.width, design.place.height);
     hide();
 }
@@ -32,7 +36,9 @@ void SpriteTemplateWidget::setPicture(const ByteSet& bytes) {
     pictureBytes_ = picture_.isNull() ? ByteSet() : bytes;
 }
 
-QRect SpriteObject::area() const { return {QPoint(Truncated(x), Truncated(y)), shownSize}; }
+QRect SpriteObject::area() const {
+    return {QPoint(Truncated(x), Truncated(y)), shownSize};
+}
 
 AnimationBoxWidget::AnimationBoxWidget(QWidget* parent, const AnimationBoxDesign& design) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,15 +58,17 @@ int AnimationBoxWidget::create(const SpriteTemplateWidget& objectTemplate, doubl
     object.picture = objectTemplate.picture();
     makeShownImage(object);
     // Objects of a higher layer lie in front; within a layer a newer object lies in front.
-    const auto place = std::upper_bound(objects_.begin(), objects_.end(), object.layer,
-                                        [](int layer, const SpriteObject& other) { return layer < other.layer; });
+    const auto place =
+        std::upper_bound(objects_.begin(), objects_.end(), object.layer,
+                         [](int layer, const SpriteObject& other) { return layer < other.layer; });
     const auto inserted = objects_.insert(place, std::move(object));
     update(inserted->area());
     return inserted->id;
 }
 
 void AnimationBoxWidget::destroy(int id) {
-    const auto found = std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
+    const auto found =
+        std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
     if (found == objects_.end()) return;
     update(found->area());
     objects_.erase(found);
@@ -93,20 +101,23 @@ void AnimationBoxWidget::moveForward(int id, double step) {
 }
 
 const SpriteObject* AnimationBoxWidget::find(int id) const {
-    const auto found = std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
+    const auto found =
+        std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
     return found == objects_.end() ? nullptr : &*found;
 }
 
 SpriteObject* AnimationBoxWidget::findObject(int id) {
-    const auto found = std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
+    const auto found =
+        std::find_if(objects_.begin(), objects_.end(), [id](const auto& o) { return o.id == id; });
     return found == objects_.end() ? nullptr : &*found;
 }
 
 void AnimationBoxWidget::makeShownImage(SpriteObject& object) {
     const int turn = object.rotateFollow ? object.angle : 0;
     object.shown = MakeSpriteImage(object.picture, turn, object.zoom);
-    object.shownSize = object.picture.isNull() ? QSize(0, 0) : ZoomedSize(TurnedSize(object.picture.size(), turn),
-                                                                       object.zoom);
+    object.shownSize = object.picture.isNull()
+                           ? QSize(0, 0)
+                           : ZoomedSize(TurnedSize(object.picture.size(), turn), object.zoom);
 }
 
 void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
@@ -116,7 +127,8 @@ void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(region);
     for (const SpriteObject& object : objects_) {
         const QRect area = object.area();
-        if (!object.shown.isNull() && region.intersects(area)) painter.drawImage(area.topLeft(), object.shown);
+        if (!object.shown.isNull() && region.intersects(area))
+            painter.drawImage(area.topLeft(), object.shown);
     }
 }
 

@@ -13,7 +13,7 @@ namespace platform::detail {
 
 // The hidden object template: the properties that objects take when they are created.
 class SpriteTemplateWidget : public QWidget {
-public:
+  public:
     SpriteTemplateWidget(QWidget* parent, const SpriteTemplateDesign& design);
 
     void setPicture(const ByteSet& bytes);
@@ -24,7 +24,7 @@ public:
     int layer = 0;
     int angle = 0;
 
-private:
+  private:
     ByteSet pictureBytes_;
     QImage picture_;
 };
@@ -46,7 +46,7 @@ struct SpriteObject {
 };
 
 class AnimationBoxWidget : public QWidget {
-public:
+  public:
     AnimationBoxWidget(QWidget* parent, const AnimationBoxDesign& design);
 
     int create(const SpriteTemplateWidget& objectTemplate, double x, double y);
@@ -56,10 +56,10 @@ public:
     const SpriteObject* find(int id) const;
     const std::vector<SpriteObject>& objects() const { return objects_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     SpriteObject* findObject(int id);
     static void makeShownImage(SpriteObject& object);
 

@@ -66,9 +66,15 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), image_, area);
 }
 
-void CanvasWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 void CanvasWidget::ensureImageSize() {
     const bool emptyAsBefore = image_.isNull() && size().isEmpty();
@@ -93,8 +99,9 @@ void CanvasWidget::rebuild() {
         image_.fill(Qt::white);
         return;
     }
-    const QRect placed(QPoint((canvasSize.width() - fitted_.width()) / 2, (canvasSize.height() - fitted_.height()) / 2),
-                       fitted_.size());
+    const QRect placed(
+        QPoint((canvasSize.width() - fitted_.width()) / 2, (canvasSize.height() - fitted_.height()) / 2),
+        fitted_.size());
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& margin : QRegion(image_.rect()).subtracted(placed)) painter.fillRect(margin, Qt::white);

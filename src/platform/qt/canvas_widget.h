@@ -14,7 +14,7 @@
 namespace platform::detail {
 
 class CanvasWidget : public QWidget {
-public:
+  public:
     CanvasWidget(QWidget* parent, const CanvasDesign& design);
 
     // Rebuilds the image from white and the picture, discarding every drawing. Bytes that do not decode are
@@ -27,11 +27,11 @@ public:
     // The off-screen image for drawing on; call showDrawn with what was changed.
     QImage& imageToDraw();
     // Puts a changed area of the image on the screen at once when the widget is visible. Back-to-back calls
-    // (thousands of small copies) are gathered and put on the screen together a few milliseconds apart; what is
-    // gathered is painted at the latest at the next painting.
+    // (thousands of small copies) are gathered and put on the screen together a few milliseconds apart; what
+    // is gathered is painted at the latest at the next painting.
     void showDrawn(const QRect& area);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     // A press on the canvas is its own (no dragging of the window); the event filters that bind the program's
     // handlers see every mouse event before these.
@@ -39,7 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void ensureImageSize();
     void rebuild();
 

@@ -27,7 +27,7 @@ QImage Opaque(QImage image) {
 
 // Reads the bytes through Qt's image readers without copying them.
 class PictureReader {
-public:
+  public:
     explicit PictureReader(const ByteSet& bytes)
         : data_(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                         static_cast<qsizetype>(bytes.size()))),
@@ -37,7 +37,7 @@ public:
     }
     QImageReader& reader() { return reader_; }
 
-private:
+  private:
     QByteArray data_;
     QBuffer buffer_;
     QImageReader reader_;
@@ -91,8 +91,8 @@ FittedPicture DecodeFittedPicture(const ByteSet& bytes, QSize box) {
     if (fitted.isEmpty()) return {};
     if (reader.format() == "jpeg") {
         // The JPEG decoder reduces by 1/2, 1/4 or 1/8 while it decodes, far faster than decoding the whole
-        // picture and shrinking it afterwards. The clip keeps whole reduced pixels, so that the decoder's output
-        // is exactly the asked size and nothing is scaled twice.
+        // picture and shrinking it afterwards. The clip keeps whole reduced pixels, so that the decoder's
+        // output is exactly the asked size and nothing is scaled twice.
         const int reduction = DctReduction(full, fitted);
         if (reduction > 1) {
             const QSize reduced(full.width() / reduction, full.height() / reduction);

@@ -31,6 +31,8 @@ QImage StoredPicture(int handle) {
     return found == pictures.end() ? QImage() : found->second;
 }
 
-void ReleasePicture(int handle) { Store().pictures.erase(handle); }
+void ReleasePicture(int handle) {
+    Store().pictures.erase(handle);
+}
 
 }  // namespace platform::detail

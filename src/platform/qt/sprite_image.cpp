@@ -16,7 +16,9 @@ QImage ScaledTo(const QImage& image, QSize size) {
 
 }  // namespace
 
-bool IsNaturalZoom(int perMille) { return perMille <= 0 || perMille == 1000; }
+bool IsNaturalZoom(int perMille) {
+    return perMille <= 0 || perMille == 1000;
+}
 
 QSize TurnedSize(QSize picture, int degrees) {
     switch (degrees % 360) {
@@ -34,7 +36,8 @@ QSize TurnedSize(QSize picture, int degrees) {
     const double s = std::abs(std::sin(angle));
     // A hair of tolerance so that a side that is whole in exact arithmetic does not gain a pixel.
     const auto side = [](double length) { return static_cast<int>(std::ceil(length - 1e-6)); };
-    return {side(picture.width() * c + picture.height() * s), side(picture.width() * s + picture.height() * c)};
+    return {side(picture.width() * c + picture.height() * s),
+            side(picture.width() * s + picture.height() * c)};
 }
 
 QSize ZoomedSize(QSize size, int perMille) {
@@ -57,8 +60,8 @@ QImage MakeSpriteImage(const QImage& picture, int degrees, int perMille) {
     }
     const double sx = static_cast<double>(shown.width()) / turned.width();
     const double sy = static_cast<double>(shown.height()) / turned.height();
-    // Bilinear sampling blurs a strong reduction into aliasing: shrink the picture smoothly first, to the size
-    // at which it is drawn.
+    // Bilinear sampling blurs a strong reduction into aliasing: shrink the picture smoothly first, to the
+    // size at which it is drawn.
     QImage source = picture;
     if (sx < 0.75 || sy < 0.75) {
         source = ScaledTo(picture, QSize(std::max(1, static_cast<int>(std::lround(picture.width() * sx))),
@@ -69,7 +72,6 @@ QImage MakeSpriteImage(const QImage& picture, int degrees, int perMille) {
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(shown.width() / 2.0, shown.height() / 2.0);
     painter.scale(sx, sy);
     painter.rotate(degrees);

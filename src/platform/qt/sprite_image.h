@@ -16,9 +16,10 @@ QSize TurnedSize(QSize picture, int degrees);
 // The size shown at a zoom: each side times the zoom / 1000, rounded to the nearest whole pixel.
 QSize ZoomedSize(QSize size, int perMille);
 
-// The picture turned by `degrees` (0..359, clockwise about its centre; multiples of 90 turned pixel for pixel)
-// and then scaled to ZoomedSize of the turned size, smoothly. Outside the turned picture the image is
-// transparent. Made in one pass of the output's pixels, on as many threads as the picture is worth.
+// The picture turned by `degrees` (0..359, clockwise about its centre; multiples of 90 turned pixel for
+// pixel) and then scaled to ZoomedSize of the turned size, smoothly. Outside the turned picture the image is
+// transparent. Other angles are drawn in one bilinear pass over the output's pixels, after a smooth shrink of
+// the picture where the zoom reduces it strongly.
 QImage MakeSpriteImage(const QImage& picture, int degrees, int perMille);
 
 }  // namespace platform::detail
