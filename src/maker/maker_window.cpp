@@ -1,5 +1,7 @@
 #include "maker/maker_window.h"
 
+#include "maker/album_writer.h"
+#include "maker/effect_selection.h"
 #include "maker/music_choice.h"
 #include "platform/resources.h"
 
@@ -86,8 +88,10 @@ MakerWindow CreateMakerWindow() {
     OnComboItemSelected(m.musicList, OnMusicSelected);
     OnButtonClicked(m.addMusic, OnAddMusicClicked);
     OnButtonClicked(m.audition, OnAuditionClicked);
-    // TODO: bind 按钮制作 and 按钮浏览 to the album writer's handlers, and each effect check box and
-    // 选择框全选 to the effect selection's handlers, once those exist.
+    OnButtonClicked(m.make, OnMakeClicked);
+    OnButtonClicked(m.browse, OnBrowseClicked);
+    BindEffectBoxes(m);
+    OnCheckBoxClicked(m.selectAll, OnSelectAllClicked);
     return m;
 }
 

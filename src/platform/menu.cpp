@@ -22,6 +22,17 @@ struct MenuItemRecord {
 
 }  // namespace detail
 
+namespace {
+
+// Only a checked item shows a mark, as on the desktop the program was written for; an action that is not
+// checkable also keeps Qt from toggling it when it is chosen.
+void ShowCheckMark(QAction& action, bool checked) {
+    action.setCheckable(checked);
+    action.setChecked(checked);
+}
+
+}  // namespace
+
 Menu CreateHiddenMenu(const Window& window, const Text& caption) {
     auto record = std::make_shared<detail::MenuRecord>();
     if (QWidget* form = detail::WidgetOf(window)) {
@@ -37,14 +48,14 @@ MenuItem AddMenuItem(const Menu& menu, const MenuItemDesign& design, std::functi
     QString text = detail::ToQString(design.caption);
     if (!design.shortcutName.empty()) text += '\t' + detail::ToQString(design.shortcutName);
     QAction* action = menu.record()->menu->addAction(text);
-    action->setCheckable(true);
+    action->setCheckable(design.checked);
     action->setChecked(design.checked);
     action->setEnabled(!design.disabled);
     record->action = action;
     record->checked = design.checked;
     std::weak_ptr<detail::MenuItemRecord> weak = record;
     QObject::connect(action, &QAction::triggered, action, [weak, handler = std::move(handler)] {
-        if (auto item = weak.lock(); item && item->action) item->action->setChecked(item->checked);
+        if (auto item = weak.lock(); item && item->action) ShowCheckMark(*item->action, item->checked);
         if (handler) handler();
     });
     return MenuItem(record);
@@ -61,7 +72,7 @@ bool IsMenuItemDisabled(const MenuItem& item) {
 void SetMenuItemChecked(const MenuItem& item, bool checked) {
     if (!item.record()) return;
     item.record()->checked = checked;
-    if (item.record()->action) item.record()->action->setChecked(checked);
+    if (item.record()->action) ShowCheckMark(*item.record()->action, checked);
 }
 
 bool IsMenuItemChecked(const MenuItem& item) { return item.record() && item.record()->checked; }

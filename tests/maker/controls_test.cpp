@@ -13,7 +13,7 @@
 #include <climits>
 #include <vector>
 
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 #include "platform/label.h"
 #include "platform/window.h"
 

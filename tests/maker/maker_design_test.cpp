@@ -9,7 +9,7 @@
 #include <array>
 
 #include "maker/maker_window.h"
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
 

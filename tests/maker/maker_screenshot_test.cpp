@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "maker/maker_window.h"
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 #include "platform/resources.h"
 
 using namespace platform;

@@ -11,7 +11,7 @@
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "maker/maker_window.h"
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"

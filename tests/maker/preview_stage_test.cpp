@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/stage.h"
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 #include "platform/pacing.h"
 
 using namespace effects;

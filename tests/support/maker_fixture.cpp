@@ -1,4 +1,4 @@
-#include "maker_fixture.h"
+#include "support/maker_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,0 +1,143 @@
+// The blinds effects. n strips of n pixels each, copies of the white cover template, are laid over the
+// canvas; in every pass each strip loses one pixel of thickness and moves one pixel toward the start edge
+// (the top for horizontal strips, the left for vertical ones), so the gaps between them widen until every
+// strip is gone.
+#include "effects/blinds.h"
+
+#include <optional>
+#include <vector>
+
+#include "effects/real_math.h"
+#include "effects/stage.h"
+#include "platform/component.h"
+
+namespace effects {
+namespace {
+
+using platform::kOmit;
+using platform::Label;
+
+// Horizontal strips lie one below the other, each n pixels high; vertical strips lie side by side, each n
+// pixels wide.
+enum class Axis { Horizontal, Vertical };
+
+// A value read from the stage at the moment the step uses it (Zero reads nothing).
+enum class Measure { Zero, CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, WindowWidth };
+
+// What follows the sleep between two passes: the player's "a" handles the window's events, so the user can
+// pause, resize or close the window; the others only paint.
+enum class AfterSleep { ProcessEvents, Repaint };
+
+struct BlindsVariant {
+    Axis axis;
+    int divisor;           // n := the canvas's extent across the strips / divisor, truncated
+    Measure firstStripAt;  // where strip 1 starts across the strips (then every n pixels)
+    Measure lengthStart;   // where every strip starts along its length
+    Measure lengthSize;    // every strip's length, read for every strip in every pass
+    int sleepMs;
+    AfterSleep afterSleep;
+};
+
+// clang-format off
+//                                         axis              divisor  first strip at       length starts at     length               sleep  then
+constexpr BlindsVariant kPlayHorizontal    {Axis::Horizontal, 20,     Measure::Zero,       Measure::CanvasLeft, Measure::CanvasWidth,  10, AfterSleep::ProcessEvents};
+constexpr BlindsVariant kPlayVertical      {Axis::Vertical,   20,     Measure::CanvasLeft, Measure::CanvasTop,  Measure::CanvasHeight, 30, AfterSleep::Repaint};
+constexpr BlindsVariant kPreviewHorizontal {Axis::Horizontal, 10,     Measure::Zero,       Measure::Zero,       Measure::WindowWidth,  20, AfterSleep::Repaint};
+constexpr BlindsVariant kPreviewVertical   {Axis::Vertical,   15,     Measure::CanvasLeft, Measure::CanvasTop,  Measure::CanvasHeight, 30, AfterSleep::Repaint};
+// clang-format on
+
+double Read(const Stage& stage, Measure measure) {
+    switch (measure) {
+        case Measure::Zero:
+            return 0;
+        case Measure::CanvasLeft:
+            return CanvasLeft(stage);
+        case Measure::CanvasTop:
+            return CanvasTop(stage);
+        case Measure::CanvasWidth:
+            return CanvasWidth(stage);
+        case Measure::CanvasHeight:
+            return CanvasHeight(stage);
+        case Measure::WindowWidth:
+            return WindowWidth(stage);
+    }
+    return 0;
+}
+
+// A strip's place and thickness across the strips: top and height of a horizontal strip, left and width of a
+// vertical one.
+struct Across {
+    int at;
+    int thickness;
+};
+
+Across AcrossOf(const Label& strip, Axis axis) {
+    if (axis == Axis::Horizontal) return {platform::GetTop(strip), platform::GetHeight(strip)};
+    return {platform::GetLeft(strip), platform::GetWidth(strip)};
+}
+
+// Moves a strip in one call; an omitted start along its length keeps the current one.
+void MoveStrip(const Label& strip, Axis axis, Across across, std::optional<int> lengthStart, int length) {
+    if (axis == Axis::Horizontal) {
+        platform::MoveComponent(strip, lengthStart, across.at, length, across.thickness);
+    } else {
+        platform::MoveComponent(strip, across.at, lengthStart, across.thickness, length);
+    }
+}
+
+// The pause between two passes; false when the window was closed meanwhile.
+bool PaceBetweenPasses(const Stage& stage, const BlindsVariant& variant) {
+    if (!PaceSleep(stage, variant.sleepMs)) return false;
+    return variant.afterSleep == AfterSleep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+}
+
+void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
+    // 1. n is both the number of strips and their thickness. Under one strip's worth of canvas there is
+    // nothing to lay and no pass could end the effect: the picture already shows whole.
+    const double extent = variant.axis == Axis::Horizontal ? CanvasHeight(stage) : CanvasWidth(stage);
+    const int n = Trunc(extent / variant.divisor);
+    if (n <= 0) return;
+    std::vector<Label> strips;
+    strips.reserve(static_cast<std::size_t>(n));
+
+    // 2. Make the strips, every measure read again for each one.
+    for (int i = 1; i <= n; ++i) {
+        strips.push_back(platform::CopyComponent(stage.coverTemplate));
+        const Across across{Trunc(Read(stage, variant.firstStripAt) + static_cast<double>(n) * i - n), n};
+        MoveStrip(strips.back(), variant.axis, across, Trunc(Read(stage, variant.lengthStart)),
+                  Trunc(Read(stage, variant.lengthSize)));
+        platform::SetVisible(strips.back(), true);
+    }
+
+    // 3. Passes: each strip one pixel thinner and one pixel nearer the start edge; its length follows the
+    // stage. No pause after the last pass.
+    for (int pass = 1;; ++pass) {
+        for (const Label& strip : strips) {
+            const Across now = AcrossOf(strip, variant.axis);
+            const int length = Trunc(Read(stage, variant.lengthSize));
+            MoveStrip(strip, variant.axis, {Trunc(now.at - 1.0), Trunc(now.thickness - 1.0)}, kOmit, length);
+        }
+        if (pass == n) break;
+        // A closed window took its strips with it; nothing of it may be touched again.
+        if (!PaceBetweenPasses(stage, variant)) return;
+    }
+
+    // 4. Every strip made is destroyed, in the order made.
+    for (const Label& strip : strips) platform::DestroyComponent(strip);
+}
+
+}  // namespace
+}  // namespace effects
+
+void PlayEffectBlindsHorizontal() {
+    effects::RunBlinds(effects::PlayerStage(), effects::kPlayHorizontal);
+}
+void PlayEffectBlindsVertical() {
+    effects::RunBlinds(effects::PlayerStage(), effects::kPlayVertical);
+}
+void PreviewEffectBlindsHorizontal() {
+    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewHorizontal);
+}
+void PreviewEffectBlindsVertical() {
+    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewVertical);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The blinds effects: white strips over the canvas that narrow pass by pass until the picture shows whole.
+// "a" lays the strips one below the other, "b" side by side. The player variants run on the player window,
+// the previews on the maker window.
+
+void PlayEffectBlindsHorizontal();
+void PlayEffectBlindsVertical();
+void PreviewEffectBlindsHorizontal();
+void PreviewEffectBlindsVertical();

@@ -1,0 +1,159 @@
+// The curtain effects. Each run makes two copies of the white cover template over the canvas, moves them step
+// by step until both have left the canvas, and destroys them; the canvas itself is not touched.
+#include "effects/curtains.h"
+
+#include "effects/real_math.h"
+#include "effects/stage.h"
+#include "platform/component.h"
+
+namespace effects {
+namespace {
+
+using platform::kOmit;
+using platform::Label;
+
+// What follows the sleep between two steps: the player's diagonal curtain handles the window's events, so the
+// user can pause, resize or close the window; the others only paint.
+enum class AfterSleep { ProcessEvents, Repaint };
+
+// A value read from the stage at the moment the step uses it (Zero reads nothing).
+enum class Measure { Zero, CanvasLeft, CanvasWidth, WindowWidth };
+
+double Read(const Stage& stage, Measure measure) {
+    switch (measure) {
+        case Measure::Zero:
+            return 0;
+        case Measure::CanvasLeft:
+            return CanvasLeft(stage);
+        case Measure::CanvasWidth:
+            return CanvasWidth(stage);
+        case Measure::WindowWidth:
+            return WindowWidth(stage);
+    }
+    return 0;
+}
+
+struct Pacing {
+    int sleepMs;
+    AfterSleep afterSleep;
+};
+
+// The pause between two steps; false when the window was closed meanwhile.
+bool PaceBetweenSteps(const Stage& stage, Pacing pacing) {
+    if (!PaceSleep(stage, pacing.sleepMs)) return false;
+    return pacing.afterSleep == AfterSleep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+}
+
+// A copy of the cover template, placed; it stays hidden until shown.
+Label MakeCover(const Stage& stage, int left, int top, int width, int height) {
+    const Label cover = platform::CopyComponent(stage.coverTemplate);
+    platform::MoveComponent(cover, left, top, width, height);
+    return cover;
+}
+
+// ---- Diagonal curtain ----
+
+struct DiagonalCurtainVariant {
+    int step;                  // p: pixels the down-moving cover moves and the counter grows per step
+    Measure accumulatorStart;  // s0: where the right-moving cover's left edge starts counting
+    Pacing pacing;
+};
+
+// clang-format off
+//                                           p  s0                    sleep  then
+constexpr DiagonalCurtainVariant kPlayDiagonal    {3, Measure::Zero,       {10, AfterSleep::ProcessEvents}};
+constexpr DiagonalCurtainVariant kPreviewDiagonal {1, Measure::CanvasLeft, {1,  AfterSleep::Repaint}};
+// clang-format on
+
+void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& variant) {
+    // 1. Two covers over the whole canvas.
+    const Label rightMoving =
+        MakeCover(stage, CanvasLeft(stage), CanvasTop(stage), CanvasWidth(stage), CanvasHeight(stage));
+    const Label downMoving =
+        MakeCover(stage, CanvasLeft(stage), CanvasTop(stage), CanvasWidth(stage), CanvasHeight(stage));
+    platform::SetVisible(rightMoving, true);
+    platform::SetVisible(downMoving, true);
+
+    // 2. The right-moving cover keeps pace with the down-moving one in the canvas's proportions. A canvas
+    // without height gives no ratio: the right-moving cover then stays where it is.
+    const double width = CanvasWidth(stage);
+    const double height = CanvasHeight(stage);
+    const double ratio = height == 0 ? 0.0 : width / height;
+    double s = Read(stage, variant.accumulatorStart);
+    int n = 0;
+
+    // 3. Steps until the counter has passed the canvas's height, read again at every step (a resize in a
+    // pacing step moves the end); no pause after the last step.
+    for (;;) {
+        s += ratio * variant.step;
+        n += variant.step;
+        platform::MoveComponent(rightMoving, Trunc(s));
+        const double t = platform::GetTop(downMoving);
+        platform::MoveComponent(downMoving, kOmit, Trunc(t + variant.step));
+        if (n > CanvasHeight(stage)) break;
+        // A closed window took its covers with it; nothing of it may be touched again.
+        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+    }
+
+    // 4.
+    platform::DestroyComponent(rightMoving);
+    platform::DestroyComponent(downMoving);
+}
+
+// ---- Split open ----
+
+struct SplitOpenVariant {
+    Measure coverWidth;  // CW
+    Pacing pacing;
+};
+
+// clang-format off
+//                                      CW                     sleep  then
+constexpr SplitOpenVariant kPlaySplit    {Measure::CanvasWidth, {10, AfterSleep::Repaint}};
+constexpr SplitOpenVariant kPreviewSplit {Measure::WindowWidth, {10, AfterSleep::Repaint}};
+// clang-format on
+
+void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
+    // 1. One cover over the upper half and one over the lower half; an odd height leaves the canvas's bottom
+    // row uncovered.
+    const Label upper = MakeCover(stage, CanvasLeft(stage), CanvasTop(stage),
+                                  Trunc(Read(stage, variant.coverWidth)), Trunc(CanvasHeight(stage) / 2.0));
+    const Label lower =
+        MakeCover(stage, CanvasLeft(stage), Trunc(CanvasTop(stage) + CanvasHeight(stage) / 2.0),
+                  Trunc(Read(stage, variant.coverWidth)), Trunc(CanvasHeight(stage) / 2.0));
+    platform::SetVisible(upper, true);
+    platform::SetVisible(lower, true);
+
+    // 2.-3. Both covers part by 2 px a step, from the window's left edge on, until the band between them is
+    // higher than the canvas; no pause after the last step.
+    int n = 0;
+    for (;;) {
+        n += 2;
+        const double upperTop = platform::GetTop(upper);
+        platform::MoveComponent(upper, 0, Trunc(upperTop - 2));
+        const double lowerTop = platform::GetTop(lower);
+        platform::MoveComponent(lower, 0, Trunc(lowerTop + 2));
+        if (RealGreater(n, CanvasHeight(stage) / 2.0)) break;
+        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+    }
+
+    // 4.
+    platform::DestroyComponent(upper);
+    platform::DestroyComponent(lower);
+}
+
+}  // namespace
+}  // namespace effects
+
+void PlayEffectDiagonalCurtain() {
+    effects::RunDiagonalCurtain(effects::PlayerStage(), effects::kPlayDiagonal);
+}
+void PreviewEffectDiagonalCurtain() {
+    effects::RunDiagonalCurtain(effects::PreviewStage(), effects::kPreviewDiagonal);
+}
+void PlayEffectSplitOpen() {
+    effects::RunSplitOpen(effects::PlayerStage(), effects::kPlaySplit);
+}
+void PreviewEffectSplitOpen() {
+    effects::RunSplitOpen(effects::PreviewStage(), effects::kPreviewSplit);
+}

@@ -1,0 +1,115 @@
+#include "effects/spin_zoom.h"
+
+#include "effects/real_math.h"
+#include "effects/stage.h"
+#include "platform/animation_box.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+
+namespace effects {
+namespace {
+
+// Where the frames grow from: the placement of the frames belongs to the effect.
+enum class Growth {
+    // Out of the middle of the box. A frame is shown after the zoom test, so the last frame (zoom above full)
+    // is made and destroyed without being shown.
+    FromCentre,
+    // Out of the box's top-left corner. A frame is shown before the zoom test, so the last frame is shown once.
+    FromCorner,
+};
+
+enum class FrameStep { ProcessEvents, Repaint };
+
+struct SpinZoomVariant {
+    Stage (*stage)();
+    Growth growth;
+    FrameStep frameStep;  // shows a frame
+    int pauseMs;          // after the zoom test of every frame that does not end the run; 0 for none
+};
+
+constexpr SpinZoomVariant kPlayCentre{PlayerStage, Growth::FromCentre, FrameStep::ProcessEvents, 0};
+constexpr SpinZoomVariant kPreviewCentre{PreviewStage, Growth::FromCentre, FrameStep::Repaint, 0};
+constexpr SpinZoomVariant kPlayCorner{PlayerStage, Growth::FromCorner, FrameStep::ProcessEvents, 0};
+constexpr SpinZoomVariant kPreviewCorner{PreviewStage, Growth::FromCorner, FrameStep::Repaint, 10};
+
+// The zoom (per mille) that the picture grows to: the first frame above it is the last.
+constexpr double kFullZoom = 950;
+// The zoom step is the canvas's width and height together divided by this.
+constexpr double kZoomStepDivisor = 33;
+// The turn grows with the zoom: one degree for every 2.7 per mille.
+constexpr double kZoomPerDegree = 2.7;
+
+bool ShowFrame(const Stage& stage, FrameStep step) {
+    return step == FrameStep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+}
+
+void ShowCanvasAgain(const Stage& stage) {
+    platform::SetVisible(stage.box, false);
+    platform::SetVisible(stage.canvas, true);
+}
+
+void RunSpinZoom(const SpinZoomVariant& variant) {
+    const Stage stage = variant.stage();
+
+    // Set-up: the template holds the canvas's whole image at its natural size.
+    platform::MoveComponent(stage.objectTemplate, platform::kOmit, platform::kOmit, CanvasWidth(stage),
+                            CanvasHeight(stage));
+    platform::SetTemplateZoom(stage.objectTemplate, 0);
+    platform::SetTemplatePicture(stage.objectTemplate, platform::CaptureCanvasImage(stage.canvas));
+    // It covers the box exactly as the canvas shows the picture; the first frame replaces it before anything
+    // is painted.
+    int object = platform::CreateSpriteObject(stage.box, stage.objectTemplate, 0, 0);
+    platform::SetVisible(stage.canvas, false);
+    platform::SetVisible(stage.box, true);
+
+    const double width = CanvasWidth(stage);
+    const double height = CanvasHeight(stage);
+    const int zoomStep = Trunc((width + height) / kZoomStepDivisor);
+    if (zoomStep == 0) {
+        // A canvas less than 33 pixels wide and high together: no frame would ever grow past full size. The
+        // picture already stands on the canvas, so the run ends at once.
+        platform::DestroySpriteObjects(stage.box, object);
+        ShowCanvasAgain(stage);
+        return;
+    }
+    // From the centre: the frame's top-left corner starts at the middle of the box and reaches its origin when
+    // the zoom reaches full size, moving up by `rise` and left by `rise` times the canvas's aspect per frame.
+    const double aspect = width / height;
+    const double rise = (height / 2) / (kFullZoom / zoomStep);
+    double left = width / 2;
+
+    // With a zoom step of at least 1 the zoom passes full size by frame 951: the zoom test bounds the frames.
+    for (int k = 1;; ++k) {
+        const double zoom = static_cast<double>(k) * zoomStep;
+        platform::DestroySpriteObjects(stage.box, object);
+        platform::SetTemplateZoom(stage.objectTemplate, Trunc(zoom));
+        if (variant.growth == Growth::FromCentre) {
+            left -= rise * aspect;
+            object = platform::CreateSpriteObject(stage.box, stage.objectTemplate, Trunc(left),
+                                                  Trunc(CanvasHeight(stage) / 2.0 - k * rise));
+        } else {
+            object = platform::CreateSpriteObject(stage.box, stage.objectTemplate, 0, 0);
+        }
+        platform::SetSpriteAngle(stage.box, object, Trunc(zoom / kZoomPerDegree));
+
+        const bool shownBeforeTest = variant.growth == Growth::FromCorner;
+        // A closed window has taken the box and its object with it.
+        if (shownBeforeTest && !ShowFrame(stage, variant.frameStep)) return;
+        if (RealGreater(zoom, kFullZoom)) {
+            platform::DestroySpriteObjects(stage.box, object);
+            break;
+        }
+        if (!shownBeforeTest && !ShowFrame(stage, variant.frameStep)) return;
+        if (variant.pauseMs > 0 && !PaceSleep(stage, variant.pauseMs)) return;
+    }
+
+    ShowCanvasAgain(stage);
+}
+
+}  // namespace
+}  // namespace effects
+
+void PlayEffectSpinZoomCentre() { effects::RunSpinZoom(effects::kPlayCentre); }
+void PreviewEffectSpinZoomCentre() { effects::RunSpinZoom(effects::kPreviewCentre); }
+void PlayEffectSpinZoomCorner() { effects::RunSpinZoom(effects::kPlayCorner); }
+void PreviewEffectSpinZoomCorner() { effects::RunSpinZoom(effects::kPreviewCorner); }

@@ -1,0 +1,149 @@
+#include "maker/album_writer.h"
+
+#include <array>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "album/album_codec.h"
+#include "album/settings_keys.h"
+#include "app/program_state.h"
+#include "maker/album_progress.h"
+#include "maker/maker_window.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/label.h"
+#include "platform/pacing.h"
+#include "platform/text.h"
+#include "player/player_window.h"
+
+using namespace platform;
+
+namespace {
+
+// The kinds of picture the album takes, searched in this order (letters compared without regard to case).
+const std::array<Text, 5> kPicturePatterns = {"/*.JPG", "/*.PNG", "/*.GIF", "/*.BMP", "/*.ICO"};
+
+const Text kErrorCaption = "错误！";
+
+// The file search is closed on every way out of a make.
+class FileSearchGuard {
+  public:
+    FileSearchGuard() = default;
+    FileSearchGuard(const FileSearchGuard&) = delete;
+    FileSearchGuard& operator=(const FileSearchGuard&) = delete;
+    ~FileSearchGuard() { CloseFind(); }
+};
+
+int CountPictureFiles(const Text& folder) {
+    int count = 0;
+    for (const Text& pattern : kPicturePatterns) {
+        for (Text name = FindFile(folder + pattern); !name.empty(); name = FindFile(Text())) ++count;
+    }
+    return count;
+}
+
+// Shows the progress after the k-th of n files and paints it at once: no event is handled meanwhile.
+void ShowProgress(const MakerWindow& maker, int collected, int counted) {
+    if (collected == 1) SetVisible(maker.progressGroup, true);
+    SetLabelCaption(maker.progressText, ProgressWorkingText(collected));
+    SetProgressPosition(maker.progressBar, ProgressPercent(collected, counted));
+    SetLabelCaption(maker.progressPercent, FormatAsText(GetProgressPosition(maker.progressBar)) + "%");
+    RepaintNow(maker.window);
+}
+
+// The album data: every picture file's bytes followed by the album separator, the files in the order of the
+// patterns and, within a pattern, in the order of the file search. A file that cannot be read adds the
+// separator alone. Nothing when the memory for the data cannot be had.
+std::optional<ByteSet> CollectPictureFiles(const MakerWindow& maker, const Text& folder, int counted) {
+    try {
+        std::vector<std::uint8_t> data;
+        int collected = 0;
+        for (const Text& pattern : kPicturePatterns) {
+            Text name = FindFile(folder + pattern);
+            while (!name.empty()) {
+                const ByteSet bytes = ReadFileBytes(folder + "/" + name);
+                data.insert(data.end(), bytes.data(), bytes.data() + bytes.size());
+                data.insert(data.end(), kAlbumSeparator.begin(), kAlbumSeparator.end());
+                name = FindFile(Text());
+                ++collected;
+                ShowProgress(maker, collected, counted);
+            }
+        }
+        return ByteSet(std::move(data));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+// The album file is kept only when it decompresses to exactly the data: compression fails for want of memory,
+// and the decoder refuses data of 2^30 bytes or more, so such an album could never be played.
+bool AlbumReadsBack(const ByteSet& album, const ByteSet& data) {
+    return !album.empty() && DecompressData(album) == data;
+}
+
+}  // namespace
+
+void OnBrowseClicked() {
+    // A cancelled browse empties the picture folder too.
+    State().pictureFolder = BrowseForFolder("请选择目录");
+}
+
+void OnMakeClicked() {
+    // Handles, not references: the save dialog and the message boxes run loops of their own.
+    const MakerWindow maker = Maker();
+    const FileSearchGuard closeSearch;
+
+    const Text folder = State().pictureFolder;
+    if (folder.empty()) {
+        ShowMessageBox("请先浏览选择一个文件夹！", kMessageError, kErrorCaption);
+        return;
+    }
+    if (State().effectLetters.empty()) {
+        ShowMessageBox("请至少选择一个效果！", kMessageError, kErrorCaption);
+        return;
+    }
+
+    // From here to the end of the pause no event is handled; only the maker window is painted.
+    const int counted = CountPictureFiles(folder);
+    WriteSetting(kKeyPictureCount, FormatAsText(counted));
+    const std::optional<ByteSet> data = CollectPictureFiles(maker, folder, counted);
+    const ByteSet album = data ? CompressData(*data) : ByteSet();
+    // The progress display goes on showing the last file's state for a while.
+    SleepMs(2000);
+    SetVisible(maker.progressGroup, false);
+
+    if (data && data->empty()) {
+        ShowMessageBox("请把图片放在指定文件夹里面！", kMessageError, kErrorCaption);
+        return;
+    }
+    // Data that does not read back is never written: a file no player can open is worth nothing, and the
+    // user learns it now rather than at the next show.
+    if (!data || !AlbumReadsBack(album, *data)) {
+        ShowMessageBox("相册数据校验失败（图片太多或内存不足），没有写入文件！", kMessageError, kErrorCaption);
+        return;
+    }
+
+    // Proposes the name chosen last in this window (an album's or a music file's); a cancel ends the make.
+    const FileDialog dialog = maker.dialog;
+    if (!ShowFileDialog(dialog)) return;
+    const Text path = dialog.settings().fileName;
+    // The file is written beside its target and renamed over it, so a failed write leaves an older album as
+    // it was; it is reported, and the older file is not taken for the new album.
+    if (!WriteFileBytes(path, album)) {
+        ShowMessageBox("无法写入相册文件：" + path, kMessageError, kErrorCaption);
+        return;
+    }
+
+    WriteSetting(kKeyAlbumFile, path);
+    if (ShowMessageBox("是否现在播放？", kMessageQuestion, "恭喜你，相册已经制作完成！") == kAnswerYes) {
+        // The player is loaded while the maker runs: it only comes to the front with the album it holds; the
+        // new album reaches it through the stored path.
+        LoadPlayerWindow();
+        DestroyComponent(maker.window);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The maker's choice of effects: the ten effect check boxes, each of which previews its effect on the maker's
+// stage when it becomes checked and then records the effect's letter, and "全选", which checks or clears all
+// ten without previews.
+#include "maker/maker_window.h"
+
+// Binds every effect check box of the maker window to the effect handler of its row in the effect registry.
+// The box of a row is the component whose tag is the row's tag.
+void BindEffectBoxes(const MakerWindow& maker);
+
+// 选择框全选 was clicked: every effect box takes its state, without click events and so without previews, and
+// the effect letters become all ten letters in alphabetical order, or none.
+void OnSelectAllClicked();
