@@ -38,12 +38,17 @@ struct BlindsVariant {
     AfterSleep afterSleep;
 };
 
+using enum Axis;
+using enum AfterSleep;
+using M = Measure;
+
 // clang-format off
-//                                         axis              divisor  first strip at       length starts at     length               sleep  then
-constexpr BlindsVariant kPlayHorizontal    {Axis::Horizontal, 20,     Measure::Zero,       Measure::CanvasLeft, Measure::CanvasWidth,  10, AfterSleep::ProcessEvents};
-constexpr BlindsVariant kPlayVertical      {Axis::Vertical,   20,     Measure::CanvasLeft, Measure::CanvasTop,  Measure::CanvasHeight, 30, AfterSleep::Repaint};
-constexpr BlindsVariant kPreviewHorizontal {Axis::Horizontal, 10,     Measure::Zero,       Measure::Zero,       Measure::WindowWidth,  20, AfterSleep::Repaint};
-constexpr BlindsVariant kPreviewVertical   {Axis::Vertical,   15,     Measure::CanvasLeft, Measure::CanvasTop,  Measure::CanvasHeight, 30, AfterSleep::Repaint};
+constexpr BlindsVariant
+    //                  axis        div strip 1 at     length from    length          sleep then
+    kPlayHorizontal    {Horizontal, 20, M::Zero,       M::CanvasLeft, M::CanvasWidth,  10,   ProcessEvents},
+    kPlayVertical      {Vertical,   20, M::CanvasLeft, M::CanvasTop,  M::CanvasHeight, 30,   Repaint},
+    kPreviewHorizontal {Horizontal, 10, M::Zero,       M::Zero,       M::WindowWidth,  20,   Repaint},
+    kPreviewVertical   {Vertical,   15, M::CanvasLeft, M::CanvasTop,  M::CanvasHeight, 30,   Repaint};
 // clang-format on
 
 double Read(const Stage& stage, Measure measure) {

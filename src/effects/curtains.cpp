@@ -19,6 +19,9 @@ enum class AfterSleep { ProcessEvents, Repaint };
 // A value read from the stage at the moment the step uses it (Zero reads nothing).
 enum class Measure { Zero, CanvasLeft, CanvasWidth, WindowWidth };
 
+using enum AfterSleep;
+using M = Measure;
+
 double Read(const Stage& stage, Measure measure) {
     switch (measure) {
         case Measure::Zero:
@@ -60,9 +63,10 @@ struct DiagonalCurtainVariant {
 };
 
 // clang-format off
-//                                           p  s0                    sleep  then
-constexpr DiagonalCurtainVariant kPlayDiagonal    {3, Measure::Zero,       {10, AfterSleep::ProcessEvents}};
-constexpr DiagonalCurtainVariant kPreviewDiagonal {1, Measure::CanvasLeft, {1,  AfterSleep::Repaint}};
+constexpr DiagonalCurtainVariant
+    //                p  s0             sleep then
+    kPlayDiagonal    {3, M::Zero,       {10,  ProcessEvents}},
+    kPreviewDiagonal {1, M::CanvasLeft, {1,   Repaint}};
 // clang-format on
 
 void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& variant) {
@@ -95,7 +99,7 @@ void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& varian
         if (!PaceBetweenSteps(stage, variant.pacing)) return;
     }
 
-    // 4.
+    // 4. Both covers are destroyed right after the last move.
     platform::DestroyComponent(rightMoving);
     platform::DestroyComponent(downMoving);
 }
@@ -108,9 +112,10 @@ struct SplitOpenVariant {
 };
 
 // clang-format off
-//                                      CW                     sleep  then
-constexpr SplitOpenVariant kPlaySplit    {Measure::CanvasWidth, {10, AfterSleep::Repaint}};
-constexpr SplitOpenVariant kPreviewSplit {Measure::WindowWidth, {10, AfterSleep::Repaint}};
+constexpr SplitOpenVariant
+    //             CW              sleep then
+    kPlaySplit    {M::CanvasWidth, {10,  Repaint}},
+    kPreviewSplit {M::WindowWidth, {10,  Repaint}};
 // clang-format on
 
 void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
@@ -124,8 +129,8 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
     platform::SetVisible(upper, true);
     platform::SetVisible(lower, true);
 
-    // 2.-3. Both covers part by 2 px a step, from the window's left edge on, until the band between them is
-    // higher than the canvas; no pause after the last step.
+    // 2. and 3. Both covers part by 2 px a step, from the window's left edge on, until each has moved more
+    // than half the canvas's height (read again at every step); no pause after the last step.
     int n = 0;
     for (;;) {
         n += 2;
@@ -137,7 +142,7 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
         if (!PaceBetweenSteps(stage, variant.pacing)) return;
     }
 
-    // 4.
+    // 4. Both covers are destroyed right after the last move.
     platform::DestroyComponent(upper);
     platform::DestroyComponent(lower);
 }

@@ -1,16 +1,21 @@
 #include "effects/effect_registry.h"
 
+#include "effects/blinds.h"
+#include "effects/curtains.h"
+#include "effects/spin_zoom.h"
+#include "effects/throw_in.h"
+
 namespace effects {
 
 const std::array<EffectEntry, 10>& Effects() {
     static const std::array<EffectEntry, 10> table{{
-        {'a', "选择框百叶窗2", 10, nullptr, nullptr},
-        {'b', "选择框百叶窗1", 1, nullptr, nullptr},
-        {'c', "选择框自旋", 2, nullptr, nullptr},
-        {'d', "选择框对角拉幕", 9, nullptr, nullptr},
-        {'e', "选择框旋转", 3, nullptr, nullptr},
-        {'f', "选择框开合", 4, nullptr, nullptr},
-        {'g', "选择框投击", 8, nullptr, nullptr},
+        {'a', "选择框百叶窗2", 10, PlayEffectBlindsHorizontal, PreviewEffectBlindsHorizontal},
+        {'b', "选择框百叶窗1", 1, PlayEffectBlindsVertical, PreviewEffectBlindsVertical},
+        {'c', "选择框自旋", 2, PlayEffectSpinZoomCentre, PreviewEffectSpinZoomCentre},
+        {'d', "选择框对角拉幕", 9, PlayEffectDiagonalCurtain, PreviewEffectDiagonalCurtain},
+        {'e', "选择框旋转", 3, PlayEffectSpinZoomCorner, PreviewEffectSpinZoomCorner},
+        {'f', "选择框开合", 4, PlayEffectSplitOpen, PreviewEffectSplitOpen},
+        {'g', "选择框投击", 8, PlayEffectThrowIn, PreviewEffectThrowIn},
         {'h', "选择框溶解", 6, nullptr, nullptr},
         {'i', "选择框弹跳", 7, nullptr, nullptr},
         {'j', "选择框中轴旋转", 5, nullptr, nullptr},

@@ -14,7 +14,8 @@ enum class Growth {
     // Out of the middle of the box. A frame is shown after the zoom test, so the last frame (zoom above full)
     // is made and destroyed without being shown.
     FromCentre,
-    // Out of the box's top-left corner. A frame is shown before the zoom test, so the last frame is shown once.
+    // Out of the box's top-left corner. A frame is shown before the zoom test, so the last frame is shown
+    // once.
     FromCorner,
 };
 
@@ -27,6 +28,7 @@ struct SpinZoomVariant {
     int pauseMs;          // after the zoom test of every frame that does not end the run; 0 for none
 };
 
+// The four routines: placement by effect, pacing by variant.
 constexpr SpinZoomVariant kPlayCentre{PlayerStage, Growth::FromCentre, FrameStep::ProcessEvents, 0};
 constexpr SpinZoomVariant kPreviewCentre{PreviewStage, Growth::FromCentre, FrameStep::Repaint, 0};
 constexpr SpinZoomVariant kPlayCorner{PlayerStage, Growth::FromCorner, FrameStep::ProcessEvents, 0};
@@ -72,11 +74,14 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
         ShowCanvasAgain(stage);
         return;
     }
-    // From the centre: the frame's top-left corner starts at the middle of the box and reaches its origin when
-    // the zoom reaches full size, moving up by `rise` and left by `rise` times the canvas's aspect per frame.
+    // From the centre: the frame's top-left corner starts at the middle of the box and reaches its origin
+    // when the zoom reaches full size, moving up by `rise` and left by `rise` times the canvas's aspect per
+    // frame.
     const double aspect = width / height;
     const double rise = (height / 2) / (kFullZoom / zoomStep);
     double left = width / 2;
+
+    const bool shownBeforeTest = variant.growth == Growth::FromCorner;
 
     // With a zoom step of at least 1 the zoom passes full size by frame 951: the zoom test bounds the frames.
     for (int k = 1;; ++k) {
@@ -92,7 +97,6 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
         }
         platform::SetSpriteAngle(stage.box, object, Trunc(zoom / kZoomPerDegree));
 
-        const bool shownBeforeTest = variant.growth == Growth::FromCorner;
         // A closed window has taken the box and its object with it.
         if (shownBeforeTest && !ShowFrame(stage, variant.frameStep)) return;
         if (RealGreater(zoom, kFullZoom)) {
@@ -109,7 +113,15 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectSpinZoomCentre() { effects::RunSpinZoom(effects::kPlayCentre); }
-void PreviewEffectSpinZoomCentre() { effects::RunSpinZoom(effects::kPreviewCentre); }
-void PlayEffectSpinZoomCorner() { effects::RunSpinZoom(effects::kPlayCorner); }
-void PreviewEffectSpinZoomCorner() { effects::RunSpinZoom(effects::kPreviewCorner); }
+void PlayEffectSpinZoomCentre() {
+    effects::RunSpinZoom(effects::kPlayCentre);
+}
+void PreviewEffectSpinZoomCentre() {
+    effects::RunSpinZoom(effects::kPreviewCentre);
+}
+void PlayEffectSpinZoomCorner() {
+    effects::RunSpinZoom(effects::kPlayCorner);
+}
+void PreviewEffectSpinZoomCorner() {
+    effects::RunSpinZoom(effects::kPreviewCorner);
+}

@@ -1,8 +1,8 @@
 #pragma once
-// Spin zoom: what the canvas shows is captured and brought in on the animation box, growing from a tiny size to
-// almost full size while it turns almost once clockwise; then the canvas is shown again. The centre effect grows
-// the picture out of the middle of the box, the corner effect out of its top-left corner. Each has a player
-// variant (the player window) and a preview variant (the maker window).
+// Spin zoom: what the canvas shows is captured and brought in on the animation box, growing from a tiny size
+// to almost full size while it turns almost once clockwise; then the canvas is shown again. The centre effect
+// grows the picture out of the middle of the box, the corner effect out of its top-left corner. Each has a
+// player variant (the player window) and a preview variant (the maker window).
 
 void PlayEffectSpinZoomCentre();
 void PreviewEffectSpinZoomCentre();

@@ -13,11 +13,11 @@ enum class FrameStep { ProcessEvents, Repaint };
 
 struct ThrowInVariant {
     Stage (*stage)();
-    int slideStep;           // d: pixels per slide step
-    int slideStepsDivisor;   // n = trunc(H / this) slide steps
-    FrameStep frameStep;     // after every slide step and every turn step
-    int slidePauseMs;        // after the frame step of a slide step; 0 for none
-    int turnPauseMs;         // after the frame step of a turn step; 0 for none
+    int slideStep;          // d: pixels per slide step
+    int slideStepsDivisor;  // n = trunc(H / this) slide steps
+    FrameStep frameStep;    // after every slide step and every turn step
+    int slidePauseMs;       // after the frame step of a slide step; 0 for none
+    int turnPauseMs;        // after the frame step of a turn step; 0 for none
 };
 
 constexpr ThrowInVariant kPlay{PlayerStage, 1, 1, FrameStep::ProcessEvents, 0, 0};
@@ -46,7 +46,8 @@ void RunThrowIn(const ThrowInVariant& variant) {
 
     // Made one canvas height left of the box and turned about its centre to point right: the turned picture's
     // centre then lies H pixels left of where the canvas shows the picture's centre.
-    const int object = platform::CreateSpriteObject(stage.box, stage.objectTemplate, Trunc(-CanvasHeight(stage)), 0);
+    const int object =
+        platform::CreateSpriteObject(stage.box, stage.objectTemplate, Trunc(-CanvasHeight(stage)), 0);
     platform::SetSpriteAngle(stage.box, object, kQuarterTurn);
     platform::SetVisible(stage.box, true);
     platform::SetVisible(stage.canvas, false);
@@ -73,5 +74,9 @@ void RunThrowIn(const ThrowInVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectThrowIn() { effects::RunThrowIn(effects::kPlay); }
-void PreviewEffectThrowIn() { effects::RunThrowIn(effects::kPreview); }
+void PlayEffectThrowIn() {
+    effects::RunThrowIn(effects::kPlay);
+}
+void PreviewEffectThrowIn() {
+    effects::RunThrowIn(effects::kPreview);
+}

@@ -18,14 +18,14 @@ struct SpriteFrame {
 };
 
 class SpriteFrameRecorder {
-public:
+  public:
     // `afterStep` runs after each step has been recorded, with the number of steps so far.
     explicit SpriteFrameRecorder(const effects::Stage& stage, std::function<void(int)> afterStep = {})
         : stage_(stage), afterStep_(std::move(afterStep)) {
         platform::SetInstantSleeps(true);
         platform::SetPacingObserver([this](platform::PacingKind kind, int ms) {
-            steps_.push_back({kind, ms, platform::GetSpriteStates(stage_.box), platform::IsVisible(stage_.box),
-                              platform::IsVisible(stage_.canvas)});
+            steps_.push_back({kind, ms, platform::GetSpriteStates(stage_.box),
+                              platform::IsVisible(stage_.box), platform::IsVisible(stage_.canvas)});
             if (afterStep_) afterStep_(static_cast<int>(steps_.size()));
         });
     }
@@ -46,7 +46,7 @@ public:
         return frames;
     }
 
-private:
+  private:
     effects::Stage stage_;
     std::function<void(int)> afterStep_;
     std::vector<SpriteFrame> steps_;

@@ -1,12 +1,13 @@
-// The effect stage: the arithmetic the effects share, the component operations they rely on, and the guard that
-// ends a player effect whose window was closed in a pacing step.
+// The effect stage: the arithmetic the effects share, the component operations they rely on, and the guard
+// that ends a player effect whose window was closed in a pacing step.
+#include "effects/stage.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <vector>
 
 #include "effects/real_math.h"
-#include "effects/stage.h"
 #include "platform/pacing.h"
 #include "support/player_fixture.h"
 
@@ -18,8 +19,9 @@ TEST(RealMath, TruncatesTowardZero) {
         double value;
         int expected;
     };
-    const Case cases[] = {{1.5 * 1 + 1, 2}, {0.55 * 1 - 1, 0}, {-0.45, 0}, {-1.5, -1}, {470.0 / 20, 23},
-                          {29.0 / 100 * 100, 28}, {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
+    const Case cases[] = {{1.5 * 1 + 1, 2},   {0.55 * 1 - 1, 0},       {-0.45, 0},
+                          {-1.5, -1},         {470.0 / 20, 23},        {29.0 / 100 * 100, 28},
+                          {1e12, 2147483647}, {-1e12, -2147483647 - 1}};
     for (const Case& c : cases) EXPECT_EQ(Trunc(c.value), c.expected) << c.value;
 }
 

@@ -69,8 +69,7 @@ TEST(FileDialog, SaveAddsTheDefaultExtensionAndKeepsTheChosenPath) {
         auto* files = qobject_cast<QFileDialog*>(box);
         confirmsOverwrite = !files->testOption(QFileDialog::DontConfirmOverwrite);
         EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
-        files->setDirectory(QString::fromStdString(folder.path()));
-        AcceptFileDialog(box, "new-album");
+        AcceptFileDialog(box, folder.file("new-album"));
     });
     ASSERT_TRUE(ShowFileDialog(dialog));
     EXPECT_EQ(dialog.settings().fileName, folder.file("new-album.tvq"));

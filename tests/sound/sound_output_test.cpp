@@ -41,6 +41,10 @@ struct PieceCase {
     std::function<bool(const TempFolder&)> start;
 };
 
+// Names the case in test listings instead of printing its bytes.
+void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.name; }
+
+
 const PieceCase kPieces[] = {
     {"wav", 441.0, 11000,
      [](const TempFolder& f) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cstdlib>
 
@@ -28,7 +30,12 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const QString runtimeDir = QDir::tempPath() + "/album-tests-xdg";
     QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtimeDir.toLocal8Bit().constData(), 0);
+    // Qt keeps file dialog state (the last folder visited) in the user's configuration: each test run gets a
+    // configuration folder of its own, so no run depends on what an earlier one left there.
+    QTemporaryDir configDir;
+    setenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit().constData(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     platform::InitRuntime(argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -1,0 +1,96 @@
+// The axis turn. A capture of the canvas is drawn onto the cleared canvas ever narrower about the vertical
+// centre line, then mirrored and ever wider, until it covers the canvas mirrored (one phase). A second phase
+// does the same with a capture of that last frame, so the picture faces the right way again; finally the
+// first capture becomes the canvas's background picture, showing exactly what the canvas showed before.
+#include "effects/axis_turn.h"
+
+#include "effects/real_math.h"
+#include "effects/stage.h"
+#include "platform/bytes.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+
+namespace effects {
+namespace {
+
+enum class FramePacing { ProcessEvents, RepaintAndSleep };
+
+struct AxisTurnVariant {
+    Stage (*stage)();
+    // After each frame but the last of a phase.
+    FramePacing afterFrame;
+    int pauseMs;
+};
+
+constexpr AxisTurnVariant kPlayer{PlayerStage, FramePacing::ProcessEvents, 0};
+constexpr AxisTurnVariant kPreview{PreviewStage, FramePacing::RepaintAndSleep, 15};
+
+constexpr int kMaxFrames = 100000;
+
+// A decoded capture, released when it goes out of scope.
+class Picture {
+  public:
+    explicit Picture(const platform::ByteSet& bytes) : handle_(platform::LoadPicture(bytes)) {}
+    ~Picture() { platform::FreePicture(handle_); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    platform::PictureHandle handle() const { return handle_; }
+
+  private:
+    platform::PictureHandle handle_;
+};
+
+bool PaceFrame(const AxisTurnVariant& variant, const Stage& stage) {
+    if (variant.afterFrame == FramePacing::ProcessEvents) return PaceProcessEvents(stage);
+    return PaceRepaint(stage) && PaceSleep(stage, variant.pauseMs);
+}
+
+// One phase: frame i draws the picture between x = 10i and x = W - 10i, squeezed while 20i < W and mirrored
+// beyond; the phase ends with the first frame wider than the canvas, which stays hidden. False when the
+// window was closed in a pacing step.
+bool Squeeze(const AxisTurnVariant& variant, const Stage& stage, const Picture& picture) {
+    for (int i = 1; i <= kMaxFrames; ++i) {
+        platform::SetVisible(stage.canvas, false);
+        platform::SetCanvasPicture(stage.canvas, {});
+        const double width = CanvasWidth(stage);
+        platform::DrawPicture(stage.canvas, picture.handle(), Trunc(10.0 * i), 0, Trunc(width - 20.0 * i));
+        if (RealLess(width - 20.0 * i, -width)) return true;
+        platform::SetVisible(stage.canvas, true);
+        if (!PaceFrame(variant, stage)) return false;
+    }
+    return true;
+}
+
+void RunAxisTurn(const AxisTurnVariant& variant) {
+    const Stage stage = variant.stage();
+
+    // 1, 2. The first phase turns a capture of the canvas over.
+    const platform::ByteSet firstCapture = platform::CaptureCanvasImage(stage.canvas);
+    {
+        const Picture picture(firstCapture);
+        if (!Squeeze(variant, stage, picture)) return;
+    }
+    // 3.
+    platform::SetVisible(stage.canvas, true);
+
+    // 4, 5. The second phase turns the last frame of the first back.
+    {
+        const Picture picture(platform::CaptureCanvasImage(stage.canvas));
+        if (!Squeeze(variant, stage, picture)) return;
+    }
+    // 6.
+    platform::SetVisible(stage.canvas, true);
+
+    // 7. The canvas shows what it showed before the turn.
+    platform::SetCanvasPicture(stage.canvas, firstCapture);
+}
+
+}  // namespace
+}  // namespace effects
+
+void PlayEffectAxisTurn() {
+    effects::RunAxisTurn(effects::kPlayer);
+}
+void PreviewEffectAxisTurn() {
+    effects::RunAxisTurn(effects::kPreview);
+}

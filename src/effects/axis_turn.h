@@ -1,0 +1,8 @@
+#pragma once
+// The axis turn: the picture on the canvas turns about the canvas's vertical centre line twice, like a card
+// turned over and back, and ends showing exactly what it showed before.
+
+// Player variant, on the player window.
+void PlayEffectAxisTurn();
+// Preview variant, on the maker window.
+void PreviewEffectAxisTurn();

@@ -1,0 +1,143 @@
+// The dissolve. A hidden copy of the canvas holds the picture; the canvas is cleared to white; then every
+// whole 4 x 4 block of the copy is copied to the same place on the canvas, in an order drawn at random
+// beforehand. Pixel columns and rows that no whole block covers (at most 3 on the right and at the bottom)
+// stay white.
+#include "effects/dissolve.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "effects/real_math.h"
+#include "effects/stage.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/random.h"
+#include "platform/window.h"
+
+namespace effects {
+namespace {
+
+constexpr int kBlock = 4;
+
+enum class ClearedPacing { ProcessEvents, Repaint };
+
+struct DissolveVariant {
+    Stage (*stage)();
+    // The player fills the window's client area with the canvas first (and does nothing while the window is
+    // minimised); its copy is then given the canvas's size and background picture. The preview's copy keeps
+    // the canvas's design size and design picture.
+    bool fillsClientArea;
+    // Exchanges of the shuffle: a fixed number, or (when absent) a fifth of the window's outer pixel count.
+    std::optional<int> exchanges;
+    ClearedPacing afterClearing;
+    // Pause after each row of blocks; 0 for none.
+    int rowPauseMs;
+};
+
+constexpr DissolveVariant kPlayer{PlayerStage, true, std::nullopt, ClearedPacing::ProcessEvents, 0};
+constexpr DissolveVariant kPreview{PreviewStage, false, 50000, ClearedPacing::Repaint, 10};
+
+// The top-left pixels of the canvas's whole blocks, row by row; the shuffle changes only their order.
+struct BlockGrid {
+    struct Block {
+        int y;
+        int x;
+    };
+    int rows = 0;
+    int cols = 0;
+    std::vector<Block> cells;
+
+    Block& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
+};
+
+BlockGrid MakeBlockGrid(int width, int height) {
+    BlockGrid grid;
+    grid.rows = Trunc(height / static_cast<double>(kBlock));
+    grid.cols = Trunc(width / static_cast<double>(kBlock));
+    if (grid.rows <= 0 || grid.cols <= 0) return BlockGrid{};
+    grid.cells.reserve(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols));
+    for (int i = 1; i <= grid.rows; ++i) {
+        for (int j = 1; j <= grid.cols; ++j) grid.cells.push_back({kBlock * i - kBlock, kBlock * j - kBlock});
+    }
+    return grid;
+}
+
+// Each exchange draws a column, a row, a column and a row, in that order, and swaps the two cells.
+void Shuffle(BlockGrid& grid, int exchanges) {
+    for (int n = 0; n < exchanges; ++n) {
+        const int c1 = platform::RandomInteger(1, grid.cols);
+        const int r1 = platform::RandomInteger(1, grid.rows);
+        const int c2 = platform::RandomInteger(1, grid.cols);
+        const int r2 = platform::RandomInteger(1, grid.rows);
+        std::swap(grid.at(r1, c1), grid.at(r2, c2));
+    }
+}
+
+int ExchangeCount(const DissolveVariant& variant, const Stage& stage) {
+    if (variant.exchanges) return *variant.exchanges;
+    const double outerWidth = platform::GetWidth(stage.window);
+    const double outerHeight = platform::GetHeight(stage.window);
+    return Trunc(outerWidth * outerHeight / 5);
+}
+
+void RunDissolve(const DissolveVariant& variant) {
+    const Stage stage = variant.stage();
+
+    // 1. Fill the player window's client area with the canvas; a minimised window keeps everything as it is.
+    if (variant.fillsClientArea) {
+        if (platform::GetClientWidth(stage.window) == 0) return;
+        platform::MoveComponent(stage.canvas, 0, 0, platform::GetClientWidth(stage.window),
+                                platform::GetClientHeight(stage.window));
+    }
+
+    // 2. The grid of whole blocks. A canvas under one block wide or high has none: the picture it shows
+    // stays.
+    BlockGrid grid = MakeBlockGrid(CanvasWidth(stage), CanvasHeight(stage));
+    if (grid.cells.empty()) return;
+
+    // 3. The order in which the blocks appear.
+    Shuffle(grid, ExchangeCount(variant, stage));
+
+    // 4. The copy holds the picture; the canvas turns plain white.
+    const platform::Canvas copy = platform::CopyComponent(stage.canvas);
+    if (variant.fillsClientArea) {
+        platform::MoveComponent(copy, platform::kOmit, platform::kOmit, CanvasWidth(stage),
+                                CanvasHeight(stage));
+        platform::SetCanvasPicture(copy, platform::GetCanvasPicture(stage.canvas));
+    }
+    platform::SetCanvasPicture(stage.canvas, {});
+    const bool stageOpen =
+        variant.afterClearing == ClearedPacing::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    if (!stageOpen) return;  // the copy went with the window
+
+    // Events handled just now may have resized the canvas, so that the blocks no longer fit the picture's
+    // layout. The slide is then shown at once, laid out for the new size, instead of block by block.
+    if (CanvasWidth(stage) != platform::GetWidth(copy) || CanvasHeight(stage) != platform::GetHeight(copy)) {
+        platform::SetCanvasPicture(stage.canvas, platform::GetCanvasPicture(copy));
+        platform::DestroyComponent(copy);
+        return;
+    }
+
+    // 5. Every block from the copy to its own place on the canvas, in the shuffled order; each shows at once.
+    for (int i = 1; i <= grid.rows; ++i) {
+        for (int j = 1; j <= grid.cols; ++j) {
+            const BlockGrid::Block block = grid.at(i, j);
+            platform::CopyCanvasArea(copy, block.x, block.y, kBlock, kBlock, stage.canvas, block.x, block.y);
+        }
+        if (variant.rowPauseMs > 0 && !PaceSleep(stage, variant.rowPauseMs)) return;
+    }
+
+    // 6.
+    platform::DestroyComponent(copy);
+}
+
+}  // namespace
+}  // namespace effects
+
+void PlayEffectDissolve() {
+    effects::RunDissolve(effects::kPlayer);
+}
+void PreviewEffectDissolve() {
+    effects::RunDissolve(effects::kPreview);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The dissolve: the picture comes onto the canvas in 4 x 4 blocks, in an order shuffled beforehand.
+
+// Player variant: reveals the canvas's background picture (the new slide) over the player window's client
+// area.
+void PlayEffectDissolve();
+// Preview variant: reveals the maker canvas's design picture, whatever the canvas showed before.
+void PreviewEffectDissolve();

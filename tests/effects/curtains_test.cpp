@@ -1,0 +1,434 @@
+// The curtain effects on the real player and maker windows: the two covers each run makes, where they stand
+// after every step, the pauses between steps, what the user sees, and that both covers are destroyed.
+#include "effects/curtains.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "effects/cover_frames.h"
+#include "effects/stage.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/pacing.h"
+#include "player/player_window.h"
+#include "support/maker_fixture.h"
+#include "support/pictures.h"
+#include "support/player_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// The stage after a run: the canvas where it was and visible, the box hidden, no component added or lost.
+void ExpectStageUntouched(const effects::Stage& stage, const Rect& canvasBefore, int childrenBefore) {
+    EXPECT_EQ(GetRect(stage.canvas), canvasBefore);
+    EXPECT_TRUE(IsVisible(stage.canvas));
+    EXPECT_FALSE(IsVisible(stage.box));
+    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+}
+
+// Both covers lie in front of the canvas and behind the cover template (and so behind every component that
+// lies in front of the template); the second lies in front of the first.
+void ExpectCoversStacked(const CoverRecorder& recorder, const effects::Stage& stage) {
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    const int first = StackingIndex(recorder.copies()[0].widget);
+    const int second = StackingIndex(recorder.copies()[1].widget);
+    EXPECT_LT(StackingIndex(stage.canvas), first);
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, StackingIndex(stage.coverTemplate));
+}
+
+// n pauses, each a sleep followed by the variant's second step.
+void ExpectPauses(const CoverRecorder& recorder, int pauses, int sleepMs, PacingKind afterSleep) {
+    const std::vector<CoverStep>& steps = recorder.steps();
+    ASSERT_EQ(static_cast<int>(steps.size()), 2 * pauses);
+    for (std::size_t s = 0; s < steps.size(); s += 2) {
+        EXPECT_EQ(steps[s].kind, PacingKind::Sleep);
+        EXPECT_EQ(steps[s].ms, sleepMs);
+        EXPECT_EQ(steps[s + 1].kind, afterSleep);
+    }
+}
+
+// ---- Diagonal curtain ----
+
+struct DiagonalCase {
+    std::string name;
+    void (*run)();
+    Rect canvas;  // L, T, W, H
+    int p;        // the step
+    int s0;       // where the right-moving cover's left starts counting
+    int steps;
+    std::vector<int> firstLefts;  // the right-moving cover's left after steps 1, 2, 3
+    int lastLeft;
+    int lastTop;  // the down-moving cover's top after the last step
+    int sleepMs;
+    PacingKind afterSleep;
+};
+
+void PrintTo(const DiagonalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The right-moving cover's left after k steps is s0 + k·p·W / H, accumulated step by step and truncated. The
+// exact quotient is the oracle; where it is a whole number the accumulated sum may fall short of it by a
+// rounding error, and then its truncation is one less.
+void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
+    const long long numerator =
+        static_cast<long long>(c.s0) * c.canvas.height + static_cast<long long>(k) * c.p * c.canvas.width;
+    const long long exact = numerator / c.canvas.height;
+    if (numerator % c.canvas.height == 0) {
+        EXPECT_TRUE(left == exact || left == exact - 1) << "step " << k << ": " << left << " for " << exact;
+    } else {
+        EXPECT_EQ(left, exact) << "step " << k;
+    }
+}
+
+const DiagonalCase kDiagonalPlayer[] = {
+    {"Play",
+     PlayEffectDiagonalCurtain,
+     {0, -15, 655, 470},
+     3,
+     0,
+     157,
+     {4, 8, 12},
+     656,
+     456,
+     10,
+     PacingKind::ProcessEvents},
+};
+const DiagonalCase kDiagonalPreview[] = {
+    {"Preview",
+     PreviewEffectDiagonalCurtain,
+     {30, 175, 390, 220},
+     1,
+     30,
+     221,
+     {31, 33, 35},
+     421,
+     396,
+     1,
+     PacingKind::Repaint},
+};
+
+// Everything one run must show: both covers made over the canvas and shown, the pauses, after every step k
+// the right-moving cover at its accumulated left and the down-moving one at T + k·p, both sizes unchanged,
+// and at the end both wholly outside the canvas and destroyed.
+void ExpectDiagonalRun(const CoverRecorder& recorder, const DiagonalCase& c) {
+    const QRect canvas(c.canvas.left, c.canvas.top, c.canvas.width, c.canvas.height);
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    const CoverCopy& right = recorder.copies()[0];
+    const CoverCopy& down = recorder.copies()[1];
+    EXPECT_EQ(right.shownAt, canvas);
+    EXPECT_EQ(down.shownAt, canvas);
+    ExpectPauses(recorder, c.steps - 1, c.sleepMs, c.afterSleep);
+
+    const auto frames = recorder.framesAtSleeps();
+    ASSERT_EQ(static_cast<int>(frames.size()), c.steps - 1);
+    for (int k = 1; k < c.steps; ++k) {
+        const QRect& r = frames[static_cast<std::size_t>(k - 1)][0];
+        const QRect& d = frames[static_cast<std::size_t>(k - 1)][1];
+        ExpectRightCoverLeft(r.left(), c, k);
+        EXPECT_EQ(r, QRect(r.left(), canvas.top(), canvas.width(), canvas.height())) << "step " << k;
+        ASSERT_EQ(d, QRect(canvas.left(), canvas.top() + k * c.p, canvas.width(), canvas.height()))
+            << "step " << k;
+    }
+    for (std::size_t k = 0; k < c.firstLefts.size(); ++k) EXPECT_EQ(frames[k][0].left(), c.firstLefts[k]);
+
+    EXPECT_EQ(right.last, QRect(c.lastLeft, canvas.top(), canvas.width(), canvas.height()));
+    EXPECT_EQ(down.last, QRect(canvas.left(), c.lastTop, canvas.width(), canvas.height()));
+    ExpectRightCoverLeft(right.last.left(), c, c.steps);
+    EXPECT_GT(right.last.left(), canvas.right()) << "the right-moving cover still on the canvas";
+    EXPECT_GT(down.last.top(), canvas.bottom()) << "the down-moving cover still on the canvas";
+    EXPECT_TRUE(right.destroyed);
+    EXPECT_TRUE(down.destroyed);
+}
+
+class DiagonalPlayerRun : public PlayerTest, public ::testing::WithParamInterface<DiagonalCase> {};
+
+TEST_P(DiagonalPlayerRun, UncoversTheCanvasFromItsTopLeftCorner) {
+    const effects::Stage stage = effects::PlayerStage();
+    const Rect canvasBefore = GetRect(stage.canvas);
+    ASSERT_EQ(canvasBefore, GetParam().canvas);
+    const int childrenBefore = ChildWidgetCount(stage.window);
+    {
+        CoverRecorder* self = nullptr;
+        CoverRecorder recorder(stage.window, [&](int step) {
+            if (step == 1) ExpectCoversStacked(*self, stage);
+        });
+        self = &recorder;
+        GetParam().run();
+        ExpectDiagonalRun(recorder, GetParam());
+    }
+    ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalPlayerRun, ::testing::ValuesIn(kDiagonalPlayer),
+                         ::testing::PrintToStringParamName());
+
+class DiagonalPreviewRun : public MakerTest, public ::testing::WithParamInterface<DiagonalCase> {};
+
+TEST_P(DiagonalPreviewRun, UncoversTheCanvasFromItsTopLeftCorner) {
+    RunMaker([&] {
+        const effects::Stage stage = effects::PreviewStage();
+        const Rect canvasBefore = GetRect(stage.canvas);
+        ASSERT_EQ(canvasBefore, GetParam().canvas);
+        const int childrenBefore = ChildWidgetCount(stage.window);
+        {
+            CoverRecorder* self = nullptr;
+            CoverRecorder recorder(stage.window, [&](int step) {
+                if (step == 1) ExpectCoversStacked(*self, stage);
+            });
+            self = &recorder;
+            GetParam().run();
+            ExpectDiagonalRun(recorder, GetParam());
+        }
+        ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalPreviewRun, ::testing::ValuesIn(kDiagonalPreview),
+                         ::testing::PrintToStringParamName());
+
+// A resize in a pacing step: the end test uses the new height from the next step on, while the ratio, the
+// covers' sizes and the accumulator's step stay those of the run's start.
+TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
+    const effects::Stage stage = effects::PlayerStage();
+    CoverRecorder recorder(stage.window, [](int step) {
+        if (step == 2 * 50) MoveComponent(Player().window, kOmit, kOmit, 660, 300);
+    });
+    PlayEffectDiagonalCurtain();
+    ASSERT_EQ(GetHeight(stage.canvas), 300);
+    // The first step with 3k > 300 is the 101st.
+    EXPECT_EQ(recorder.steps().size(), 2u * 100);
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    // 101 · 3 · 655 / 470 = 422.26...
+    EXPECT_EQ(recorder.copies()[0].last, QRect(422, -15, 655, 470));
+    EXPECT_EQ(recorder.copies()[1].last, QRect(0, -15 + 303, 655, 470));
+    EXPECT_TRUE(recorder.copies()[0].destroyed);
+    EXPECT_TRUE(recorder.copies()[1].destroyed);
+}
+
+// The window closed ("退出" or its close button) in a pacing step: the run ends in that step without touching
+// the window again, and its covers go with the window.
+class DiagonalWindowClosed : public PlayerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DiagonalWindowClosed, EndsTheRunInThatPacingStep) {
+    const int closedAfterStep = GetParam();
+    const Window window = Player().window;
+    std::vector<QPointer<QWidget>> covers;
+    int stepsSeen = 0;
+    {
+        // After step 1: the close request is already waiting when the run starts.
+        if (closedAfterStep == 1) DestroyComponent(window);
+        CoverRecorder recorder(window, [&](int step) {
+            if (step == 2 * closedAfterStep - 1 && closedAfterStep > 1) DestroyComponent(window);
+        });
+        PlayEffectDiagonalCurtain();
+        stepsSeen = static_cast<int>(recorder.steps().size());
+        ASSERT_EQ(recorder.copies().size(), 2u);
+        for (const CoverCopy& copy : recorder.copies()) covers.push_back(copy.widget);
+    }
+    EXPECT_EQ(stepsSeen, 2 * closedAfterStep) << "the run went on after its window closed";
+    EXPECT_FALSE(window.Exists());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& cover : covers) EXPECT_TRUE(cover.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalWindowClosed, ::testing::Values(1, 40, 156));
+
+// Halfway through, the picture shows in the rectangle left of the right-moving cover and above the
+// down-moving one; white elsewhere. After the run it shows whole.
+TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
+    const effects::Stage stage = effects::PlayerStage();
+    const QColor picture(30, 160, 60);
+    SetCanvasPicture(stage.canvas, MakePicture(655, 470, picture));
+    QImage afterStep50;
+    CoverRecorder recorder(stage.window, [&](int step) {
+        if (step == 2 * 50) afterStep50 = GrabWindow(stage.window);
+    });
+    PlayEffectDiagonalCurtain();
+    ASSERT_FALSE(afterStep50.isNull());
+    // After step 50 the right-moving cover's left is 209 and the down-moving cover's top 135.
+    EXPECT_EQ(afterStep50.pixelColor(200, 125), picture);
+    EXPECT_EQ(afterStep50.pixelColor(215, 50), QColor(Qt::white));
+    EXPECT_EQ(afterStep50.pixelColor(50, 140), QColor(Qt::white));
+    EXPECT_EQ(afterStep50.pixelColor(400, 300), QColor(Qt::white));
+    const QImage after = GrabWindow(stage.window);
+    EXPECT_EQ(after.pixelColor(400, 300), picture);
+    EXPECT_EQ(after.pixelColor(50, 140), picture);
+}
+
+// ---- Split open ----
+
+struct SplitCase {
+    std::string name;
+    void (*run)();
+    Rect canvas;
+    QRect upperPlaced;
+    QRect lowerPlaced;
+    int steps;
+    int lastUpperTop;
+    int lastLowerTop;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SplitCase kSplitPlayer[] = {
+    {"Play", PlayEffectSplitOpen, {0, -15, 655, 470}, {0, -15, 655, 235}, {0, 220, 655, 235}, 118, -251, 456},
+};
+const SplitCase kSplitPreview[] = {
+    {"Preview",
+     PreviewEffectSplitOpen,
+     {30, 175, 390, 220},
+     {30, 175, 450, 110},
+     {30, 285, 450, 110},
+     56,
+     63,
+     397},
+};
+
+// Everything one run must show: the covers placed over the two halves and shown, a pause of 10 ms and a
+// repaint between two steps, after every step k the covers at the window's left edge and 2k px apart from
+// where they were placed, and at the end both wholly outside the canvas and destroyed.
+void ExpectSplitRun(const CoverRecorder& recorder, const SplitCase& c) {
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    const CoverCopy& upper = recorder.copies()[0];
+    const CoverCopy& lower = recorder.copies()[1];
+    EXPECT_EQ(upper.shownAt, c.upperPlaced);
+    EXPECT_EQ(lower.shownAt, c.lowerPlaced);
+    ExpectPauses(recorder, c.steps - 1, 10, PacingKind::Repaint);
+
+    const auto frames = recorder.framesAtSleeps();
+    ASSERT_EQ(static_cast<int>(frames.size()), c.steps - 1);
+    const auto at = [](const QRect& placed, int top) {
+        return QRect(0, top, placed.width(), placed.height());
+    };
+    for (int k = 1; k < c.steps; ++k) {
+        const auto& frame = frames[static_cast<std::size_t>(k - 1)];
+        ASSERT_EQ(frame[0], at(c.upperPlaced, c.upperPlaced.top() - 2 * k)) << "step " << k;
+        ASSERT_EQ(frame[1], at(c.lowerPlaced, c.lowerPlaced.top() + 2 * k)) << "step " << k;
+    }
+    EXPECT_EQ(upper.last, at(c.upperPlaced, c.lastUpperTop));
+    EXPECT_EQ(lower.last, at(c.lowerPlaced, c.lastLowerTop));
+    EXPECT_LT(upper.last.bottom(), c.canvas.top) << "the upper cover still on the canvas";
+    EXPECT_GE(lower.last.top(), c.canvas.top + c.canvas.height) << "the lower cover still on the canvas";
+    EXPECT_TRUE(upper.destroyed);
+    EXPECT_TRUE(lower.destroyed);
+}
+
+class SplitPlayerRun : public PlayerTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitPlayerRun, PartsTheCoversFromTheMiddleLine) {
+    const effects::Stage stage = effects::PlayerStage();
+    const Rect canvasBefore = GetRect(stage.canvas);
+    ASSERT_EQ(canvasBefore, GetParam().canvas);
+    const int childrenBefore = ChildWidgetCount(stage.window);
+    {
+        CoverRecorder* self = nullptr;
+        CoverRecorder recorder(stage.window, [&](int step) {
+            if (step == 1) ExpectCoversStacked(*self, stage);
+        });
+        self = &recorder;
+        GetParam().run();
+        ExpectSplitRun(recorder, GetParam());
+    }
+    ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, SplitPlayerRun, ::testing::ValuesIn(kSplitPlayer),
+                         ::testing::PrintToStringParamName());
+
+class SplitPreviewRun : public MakerTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
+    RunMaker([&] {
+        const effects::Stage stage = effects::PreviewStage();
+        const Rect canvasBefore = GetRect(stage.canvas);
+        ASSERT_EQ(canvasBefore, GetParam().canvas);
+        ASSERT_EQ(WindowWidth(stage), 450);
+        const int childrenBefore = ChildWidgetCount(stage.window);
+        {
+            CoverRecorder* self = nullptr;
+            CoverRecorder recorder(stage.window, [&](int step) {
+                if (step == 1) ExpectCoversStacked(*self, stage);
+            });
+            self = &recorder;
+            GetParam().run();
+            ExpectSplitRun(recorder, GetParam());
+        }
+        ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Curtains, SplitPreviewRun, ::testing::ValuesIn(kSplitPreview),
+                         ::testing::PrintToStringParamName());
+
+// An odd height: each cover is trunc(H / 2) high and the lower one starts at trunc(T + H / 2), so the
+// canvas's bottom row is never covered; the run has floor(H / 4) + 1 steps.
+TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
+    const effects::Stage stage = effects::PlayerStage();
+    MoveComponent(stage.canvas, 0, -15, 655, 471);
+    CoverRecorder recorder(stage.window);
+    PlayEffectSplitOpen();
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    const QRect upper = *recorder.copies()[0].shownAt;
+    const QRect lower = *recorder.copies()[1].shownAt;
+    EXPECT_EQ(upper, QRect(0, -15, 655, 235));
+    EXPECT_EQ(lower, QRect(0, 220, 655, 235));
+    EXPECT_EQ(lower.bottom(), 454);  // the canvas's bottom row is 455
+    EXPECT_EQ(recorder.steps().size(), 2u * 117);
+    EXPECT_EQ(recorder.copies()[0].last.top(), -15 - 2 * 118);
+    EXPECT_EQ(recorder.copies()[1].last.top(), 220 + 2 * 118);
+}
+
+// ---- A canvas without height (after the dissolve laid the player out over a client area of no height) ----
+
+struct NoHeightCase {
+    std::string name;
+    void (*run)();
+    QRect firstLast;   // the first cover after the one step
+    QRect secondLast;  // the second cover after the one step
+};
+
+void PrintTo(const NoHeightCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CurtainOnNoHeight : public PlayerTest, public ::testing::WithParamInterface<NoHeightCase> {};
+
+TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
+    const effects::Stage stage = effects::PlayerStage();
+    MoveComponent(stage.canvas, 0, -15, 655, 0);
+    const int childrenBefore = ChildWidgetCount(stage.window);
+    {
+        CoverRecorder recorder(stage.window);
+        GetParam().run();
+        EXPECT_TRUE(recorder.steps().empty());
+        ASSERT_EQ(recorder.copies().size(), 2u);
+        EXPECT_EQ(recorder.copies()[0].last, GetParam().firstLast);
+        EXPECT_EQ(recorder.copies()[1].last, GetParam().secondLast);
+        EXPECT_TRUE(recorder.copies()[0].destroyed);
+        EXPECT_TRUE(recorder.copies()[1].destroyed);
+    }
+    ExpectStageUntouched(stage, Rect{0, -15, 655, 0}, childrenBefore);
+}
+
+const NoHeightCase kNoHeight[] = {
+    // The right-moving cover keeps left 0, the down-moving one moves 3 px.
+    {"DiagonalCurtain", PlayEffectDiagonalCurtain, {0, -15, 655, 0}, {0, -12, 655, 0}},
+    {"SplitOpen", PlayEffectSplitOpen, {0, -17, 655, 0}, {0, -13, 655, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Curtains, CurtainOnNoHeight, ::testing::ValuesIn(kNoHeight),
+                         ::testing::PrintToStringParamName());
+
+}  // namespace

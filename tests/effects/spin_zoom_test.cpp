@@ -1,0 +1,348 @@
+// Spin zoom about the centre and from the corner, player and preview variants: the frames recorded at every
+// pacing step against the worked numbers, what a run leaves behind, tiny canvases, and a player window closed
+// while the picture spins.
+#include "effects/spin_zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effects/stage.h"
+#include "platform/animation_box.h"
+#include "platform/canvas.h"
+#include "platform/component.h"
+#include "platform/pacing.h"
+#include "platform/qt/component_record.h"
+#include "player/player_window.h"
+#include "sprite_frames.h"
+#include "support/maker_fixture.h"
+#include "support/player_fixture.h"
+
+using namespace platform;
+using effects::Stage;
+
+namespace {
+
+struct FrameSpec {
+    int zoom;
+    int left;  // where the object was made, unturned
+    int top;
+    int angle;
+};
+
+struct SpinZoomCase {
+    const char* name;
+    void (*run)();
+    int width;  // the canvas, moved to this size before the run
+    int height;
+    int zoomStep;
+    int framesShown;
+    FrameSpec first;
+    FrameSpec lastShown;
+    int framesMadeUnseen;  // made after the last frame shown, and destroyed without a pacing step
+    PacingKind frameKind;
+    int pauseMs;  // between two frames shown; 0 for none
+};
+
+void PrintTo(const SpinZoomCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<SpinZoomCase>& info) {
+    return info.param.name;
+}
+
+int ChildWidgets(const Component& window) {
+    return static_cast<int>(detail::WidgetOf(window)->findChildren<QWidget*>().size());
+}
+
+int Zoomed(int length, int zoom) {
+    if (zoom <= 0 || zoom == 1000) return length;
+    return static_cast<int>(std::lround(length * zoom / 1000.0));
+}
+
+// The corner at which a frame's object was made: turning keeps the object's centre, so that corner lies half
+// the unturned size left of and above the centre of what is shown.
+std::pair<int, int> MadeAt(const SpriteState& state, int canvasWidth, int canvasHeight) {
+    const int unturnedWidth = Zoomed(canvasWidth, state.zoom);
+    const int unturnedHeight = Zoomed(canvasHeight, state.zoom);
+    return {static_cast<int>(state.x) - (unturnedWidth / 2 - state.width / 2),
+            static_cast<int>(state.y) - (unturnedHeight / 2 - state.height / 2)};
+}
+
+void ExpectFrame(const SpriteFrame& frame, const FrameSpec& spec, const SpinZoomCase& c, const char* which) {
+    SCOPED_TRACE(which);
+    ASSERT_EQ(frame.sprites.size(), 1u);
+    const SpriteState& state = frame.sprites[0];
+    EXPECT_EQ(state.zoom, spec.zoom);
+    EXPECT_EQ(state.angle, spec.angle);
+    EXPECT_EQ(MadeAt(state, c.width, c.height), std::make_pair(spec.left, spec.top));
+}
+
+// Runs the case on the stage and checks every frame shown and what the run leaves.
+void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
+    MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
+    const ByteSet canvasImage = CaptureCanvasImage(stage.canvas);
+    const int children = ChildWidgets(stage.window);
+    ASSERT_FALSE(IsVisible(stage.box));
+
+    std::vector<SpriteFrame> steps;
+    {
+        SpriteFrameRecorder recorder(stage);
+        c.run();
+        steps = recorder.steps();
+    }
+
+    std::vector<std::pair<PacingKind, int>> expectedSteps;
+    for (int i = 1; i <= c.framesShown; ++i) {
+        expectedSteps.emplace_back(c.frameKind, 0);
+        if (c.pauseMs > 0 && i < c.framesShown) expectedSteps.emplace_back(PacingKind::Sleep, c.pauseMs);
+    }
+    std::vector<std::pair<PacingKind, int>> pacing;
+    std::vector<SpriteFrame> shown;
+    for (const SpriteFrame& step : steps) {
+        pacing.emplace_back(step.kind, step.ms);
+        if (step.kind != PacingKind::Sleep) shown.push_back(step);
+    }
+    EXPECT_EQ(pacing, expectedSteps);
+    ASSERT_EQ(static_cast<int>(shown.size()), c.framesShown);
+
+    // Every frame shows one new object on the box over the hidden canvas, one zoom step larger than the last.
+    for (int i = 0; i < c.framesShown; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        ASSERT_EQ(shown[i].sprites.size(), 1u);
+        EXPECT_TRUE(shown[i].boxVisible);
+        EXPECT_FALSE(shown[i].canvasVisible);
+        EXPECT_EQ(shown[i].sprites[0].zoom, (i + 1) * c.zoomStep);
+        if (i > 0) {
+            EXPECT_EQ(shown[i].sprites[0].id, shown[i - 1].sprites[0].id + 1);
+        }
+    }
+    ExpectFrame(shown.front(), c.first, c, "first frame");
+    ExpectFrame(shown.back(), c.lastShown, c, "last frame shown");
+
+    // The run leaves the canvas showing its picture, the box hidden and empty, and nothing of its own.
+    EXPECT_TRUE(IsVisible(stage.canvas));
+    EXPECT_FALSE(IsVisible(stage.box));
+    EXPECT_TRUE(GetSpriteStates(stage.box).empty());
+    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(CaptureCanvasImage(stage.canvas), canvasImage);
+    // The template keeps the capture and the zoom of the last frame made.
+    EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), canvasImage);
+    EXPECT_EQ(GetTemplateZoom(stage.objectTemplate), (c.framesShown + c.framesMadeUnseen) * c.zoomStep);
+    EXPECT_EQ(GetWidth(stage.objectTemplate), c.width);
+    EXPECT_EQ(GetHeight(stage.objectTemplate), c.height);
+    // The box counted the objects made after the last frame shown.
+    const int probe = CreateSpriteObject(stage.box, stage.objectTemplate, 0, 0);
+    EXPECT_EQ(probe, shown.back().sprites[0].id + c.framesMadeUnseen + 1);
+    DestroySpriteObjects(stage.box, probe);
+}
+
+class SpinZoomPlayerTest : public PlayerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
+
+TEST_P(SpinZoomPlayerTest, ShowsTheWorkedFrames) {
+    RunAndCheck(GetParam(), effects::PlayerStage());
+}
+
+// On 795 x 470 (s = 38) frame 25 has zoom exactly 950: it does not end the frames.
+INSTANTIATE_TEST_SUITE_P(Frames, SpinZoomPlayerTest,
+                         ::testing::Values(SpinZoomCase{"Centre655x470",
+                                                        PlayEffectSpinZoomCentre,
+                                                        655,
+                                                        470,
+                                                        34,
+                                                        27,
+                                                        {34, 315, 226, 12},
+                                                        {918, 11, 7, 340},
+                                                        1,
+                                                        PacingKind::ProcessEvents,
+                                                        0},
+                                           SpinZoomCase{"Corner655x470",
+                                                        PlayEffectSpinZoomCorner,
+                                                        655,
+                                                        470,
+                                                        34,
+                                                        28,
+                                                        {34, 0, 0, 12},
+                                                        {952, 0, 0, 352},
+                                                        0,
+                                                        PacingKind::ProcessEvents,
+                                                        0},
+                                           SpinZoomCase{"Centre795x470",
+                                                        PlayEffectSpinZoomCentre,
+                                                        795,
+                                                        470,
+                                                        38,
+                                                        25,
+                                                        {38, 381, 225, 14},
+                                                        {950, 0, 0, 351},
+                                                        1,
+                                                        PacingKind::ProcessEvents,
+                                                        0},
+                                           SpinZoomCase{"Corner795x470",
+                                                        PlayEffectSpinZoomCorner,
+                                                        795,
+                                                        470,
+                                                        38,
+                                                        26,
+                                                        {38, 0, 0, 14},
+                                                        {988, 0, 0, 5},
+                                                        0,
+                                                        PacingKind::ProcessEvents,
+                                                        0}),
+                         CaseName);
+
+class SpinZoomPreviewTest : public MakerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
+
+TEST_P(SpinZoomPreviewTest, ShowsTheWorkedFrames) {
+    RunMaker([&] { RunAndCheck(GetParam(), effects::PreviewStage()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SpinZoomPreviewTest,
+                         ::testing::Values(SpinZoomCase{"Centre390x220",
+                                                        PreviewEffectSpinZoomCentre,
+                                                        390,
+                                                        220,
+                                                        18,
+                                                        52,
+                                                        {18, 191, 107, 6},
+                                                        {936, 2, 1, 346},
+                                                        1,
+                                                        PacingKind::Repaint,
+                                                        0},
+                                           SpinZoomCase{"Corner390x220",
+                                                        PreviewEffectSpinZoomCorner,
+                                                        390,
+                                                        220,
+                                                        18,
+                                                        53,
+                                                        {18, 0, 0, 6},
+                                                        {954, 0, 0, 353},
+                                                        0,
+                                                        PacingKind::Repaint,
+                                                        10}),
+                         CaseName);
+
+// Canvases at and below the smallest that still gives a zoom step: below it (s = 0) the run ends at once
+// instead of looping; from it on the frames end as on any canvas.
+struct SmallCanvas {
+    int width;
+    int height;
+    int centreFrames;
+    int cornerFrames;
+};
+
+void PrintTo(const SmallCanvas& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
+void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int framesExpected) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
+    const int children = ChildWidgets(stage.window);
+    int framesShown = 0;
+    {
+        SpriteFrameRecorder recorder(stage);
+        run();
+        framesShown = static_cast<int>(recorder.shown().size());
+    }
+    EXPECT_EQ(framesShown, framesExpected);
+    EXPECT_TRUE(IsVisible(stage.canvas));
+    EXPECT_FALSE(IsVisible(stage.box));
+    EXPECT_TRUE(GetSpriteStates(stage.box).empty());
+    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), CaptureCanvasImage(stage.canvas));
+}
+
+class SpinZoomSmallCanvasTest : public PlayerTest, public ::testing::WithParamInterface<SmallCanvas> {};
+
+TEST_P(SpinZoomSmallCanvasTest, EndsWithTheCanvasShowing) {
+    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCentre, GetParam().centreFrames);
+    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCorner, GetParam().cornerFrames);
+}
+
+// 20 x 13 gives s = 1: 950 frames from the centre, 951 from the corner. A canvas without height (the dissolve
+// can leave one) has s = 19 and no aspect; its frames still end.
+INSTANTIATE_TEST_SUITE_P(Canvases, SpinZoomSmallCanvasTest,
+                         ::testing::Values(SmallCanvas{20, 12, 0, 0}, SmallCanvas{1, 1, 0, 0},
+                                           SmallCanvas{0, 0, 0, 0}, SmallCanvas{20, 13, 950, 951},
+                                           SmallCanvas{655, 0, 50, 51}));
+
+TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
+    RunMaker([] {
+        const SmallCanvas c{16, 16, 0, 0};
+        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCentre, 0);
+        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCorner, 0);
+    });
+}
+
+// The player's window resized by an event handled in a pacing step: the frames' tops follow the new canvas
+// height, while the zoom step, the left edges and the number of frames keep the values of the run's start.
+class SpinZoomResizeTest : public PlayerTest {};
+
+TEST_F(SpinZoomResizeTest, CentreFollowsTheCanvasHeightFromFrameToFrame) {
+    const Stage stage = effects::PlayerStage();
+    std::vector<SpriteFrame> shown;
+    {
+        SpriteFrameRecorder recorder(stage, [&](int step) {
+            if (step == 10) MoveComponent(stage.canvas, kOmit, kOmit, kOmit, 370);
+        });
+        PlayEffectSpinZoomCentre();
+        shown = recorder.shown();
+    }
+    ASSERT_EQ(shown.size(), 27u);
+    // Frame 11: x = 327.5 - 11 x 11.72... = 198.57, top = 370 / 2 - 11 x 8.41... = 92.48 (142.48 before).
+    ASSERT_EQ(shown[10].sprites.size(), 1u);
+    EXPECT_EQ(shown[10].sprites[0].zoom, 374);
+    EXPECT_EQ(MadeAt(shown[10].sprites[0], 655, 470), std::make_pair(198, 92));
+}
+
+// The player window closed by an event handled in a pacing step: the run ends at that step.
+struct ClosedDuringRun {
+    const char* name;
+    void (*run)();
+    int closeAfterStep;  // 0: closed before the run, handled in its first pacing step
+};
+
+void PrintTo(const ClosedDuringRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string ClosedName(const ::testing::TestParamInfo<ClosedDuringRun>& param) {
+    return param.param.name;
+}
+
+class SpinZoomWindowClosedTest : public PlayerTest, public ::testing::WithParamInterface<ClosedDuringRun> {};
+
+TEST_P(SpinZoomWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
+    const ClosedDuringRun c = GetParam();
+    const Stage stage = effects::PlayerStage();
+    if (c.closeAfterStep == 0) DestroyComponent(stage.window);
+    int steps = 0;
+    {
+        SpriteFrameRecorder recorder(stage, [&](int step) {
+            if (step == c.closeAfterStep) DestroyComponent(Player().window);
+        });
+        c.run();
+        steps = static_cast<int>(recorder.steps().size());
+    }
+    EXPECT_EQ(steps, c.closeAfterStep + 1);
+    EXPECT_FALSE(Player().window.Exists());
+    EXPECT_FALSE(stage.box.Exists());
+}
+
+// Corner after step 27: the close is handled in the pacing step of the last frame, before its zoom test.
+INSTANTIATE_TEST_SUITE_P(Runs, SpinZoomWindowClosedTest,
+                         ::testing::Values(ClosedDuringRun{"CentreBeforeTheRun", PlayEffectSpinZoomCentre, 0},
+                                           ClosedDuringRun{"CentreMidway", PlayEffectSpinZoomCentre, 10},
+                                           ClosedDuringRun{"CornerBeforeTheRun", PlayEffectSpinZoomCorner, 0},
+                                           ClosedDuringRun{"CornerAtTheLastFrame", PlayEffectSpinZoomCorner,
+                                                           27}),
+                         ClosedName);
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The effect check boxes of the maker as the user clicks them: each checked box previews its effect and then
+// records its letter at the end of the effect letters, an unchecked box removes its letter, and "全选" checks
+// or clears all ten without previews. The letters outlive the window; the boxes start unchecked at every
+// opening.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "album/settings_keys.h"
+#include "app/program_state.h"
+#include "effects/effect_registry.h"
+#include "maker/maker_window.h"
+#include "platform/controls.h"
+#include "platform/pacing.h"
+#include "support/maker_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+// The effect boxes of the maker window with the letter each one stands for, in tag order.
+struct BoxRow {
+    char letter;
+    CheckBox MakerWindow::* box;
+    const char* name;
+};
+
+constexpr std::array<BoxRow, 10> kBoxes{{
+    {'b', &MakerWindow::blindsVertical, "BlindsVertical"},
+    {'c', &MakerWindow::spinZoomCentre, "SpinZoomCentre"},
+    {'e', &MakerWindow::spinZoomCorner, "SpinZoomCorner"},
+    {'f', &MakerWindow::splitOpen, "SplitOpen"},
+    {'j', &MakerWindow::axisTurn, "AxisTurn"},
+    {'h', &MakerWindow::dissolve, "Dissolve"},
+    {'i', &MakerWindow::bounce, "Bounce"},
+    {'g', &MakerWindow::throwIn, "ThrowIn"},
+    {'d', &MakerWindow::diagonalCurtain, "DiagonalCurtain"},
+    {'a', &MakerWindow::blindsHorizontal, "BlindsHorizontal"},
+}};
+
+CheckBox Box(char letter) {
+    for (const BoxRow& row : kBoxes) {
+        if (row.letter == letter) return Maker().*row.box;
+    }
+    ADD_FAILURE() << "no box for " << letter;
+    return {};
+}
+
+// A click on the box itself (its indicator), as the user gives it.
+void ClickBox(const CheckBox& box) {
+    QWidget* widget = Widget(box);
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(8, widget->height() / 2));
+}
+
+void ClickEffect(char letter) {
+    ClickBox(Box(letter));
+}
+
+std::vector<bool> EffectBoxStates() {
+    std::vector<bool> states;
+    for (const BoxRow& row : kBoxes) states.push_back(IsCheckBoxChecked(Maker().*row.box));
+    return states;
+}
+
+const std::vector<bool> kAllChecked(10, true);
+const std::vector<bool> kNoneChecked(10, false);
+
+bool HasPreview(char letter) {
+    for (const auto& effect : effects::Effects()) {
+        if (effect.letter == letter) return effect.preview != nullptr;
+    }
+    return false;
+}
+
+// Records the effect letters at every pacing step (the previews pace their frames), with instant sleeps.
+class EffectSelectionTest : public MakerTest {
+  protected:
+    void SetUp() override {
+        MakerTest::SetUp();
+        SetInstantSleeps(true);
+        SetPacingObserver([this](PacingKind, int) { lettersAtSteps.push_back(State().effectLetters); });
+    }
+    void TearDown() override {
+        SetPacingObserver({});
+        SetInstantSleeps(false);
+        MakerTest::TearDown();
+    }
+
+    // The letters seen at pacing steps since the last call.
+    std::vector<Text> TakeSteps() { return std::exchange(lettersAtSteps, {}); }
+
+    std::vector<Text> lettersAtSteps;
+};
+
+TEST_F(EffectSelectionTest, LettersFollowTheOrderInWhichBoxesWereLastChecked) {
+    RunMaker([&] {
+        ClickEffect('b');
+        EXPECT_EQ(State().effectLetters, "b");
+        ClickEffect('a');
+        EXPECT_EQ(State().effectLetters, "ba");
+        ClickEffect('b');
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().blindsVertical));
+        EXPECT_EQ(State().effectLetters, "a");
+        ClickEffect('b');
+        EXPECT_TRUE(IsCheckBoxChecked(Maker().blindsVertical));
+        EXPECT_EQ(State().effectLetters, "ab") << "a box checked again moves its letter to the end";
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
+    });
+}
+
+// Every box, checked and unchecked, with its letter in the middle of the letters beforehand: the letter is
+// deleted wherever it stands and appended once; the preview (once built) runs before the letters change, and
+// unchecking runs none.
+class EffectBoxTest : public EffectSelectionTest, public ::testing::WithParamInterface<BoxRow> {};
+
+TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt) {
+    const char letter = GetParam().letter;
+    const Text mine(1, letter);
+    // Two other letters around this box's own.
+    Text others;
+    for (char c = 'a'; c <= 'j' && others.size() < 2; ++c) {
+        if (c != letter) others += c;
+    }
+    const Text before = others.substr(0, 1) + mine + others.substr(1);
+    RunMaker([&] {
+        State().effectLetters = before;
+        TakeSteps();
+        ClickBox(Maker().*GetParam().box);
+        ASSERT_TRUE(IsCheckBoxChecked(Maker().*GetParam().box));
+        EXPECT_EQ(State().effectLetters, others + mine);
+        const std::vector<Text> steps = TakeSteps();
+        if (HasPreview(letter)) {
+            EXPECT_FALSE(steps.empty()) << "the preview paces its frames";
+            for (const Text& seen : steps) EXPECT_EQ(seen, before) << "the letters change only after the preview";
+        } else {
+            EXPECT_TRUE(steps.empty()) << "without a preview the letter is only recorded";
+        }
+
+        ClickBox(Maker().*GetParam().box);
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().*GetParam().box));
+        EXPECT_EQ(State().effectLetters, others);
+        EXPECT_TRUE(TakeSteps().empty()) << "unchecking previews nothing";
+        // Only this box changed.
+        EXPECT_EQ(EffectBoxStates(), kNoneChecked);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectBoxTest, ::testing::ValuesIn(kBoxes),
+                         [](const ::testing::TestParamInfo<BoxRow>& p) { return std::string(p.param.name); });
+
+TEST_F(EffectSelectionTest, SelectAllChecksEveryBoxWithoutPreviewsAndSingleBoxesStayFree) {
+    RunMaker([&] {
+        State().effectLetters = "dg";
+        TakeSteps();
+        ClickBox(Maker().selectAll);
+        EXPECT_EQ(EffectBoxStates(), kAllChecked);
+        EXPECT_EQ(State().effectLetters, "abcdefghij");
+        EXPECT_TRUE(TakeSteps().empty()) << "no preview runs";
+
+        ClickEffect('c');
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().spinZoomCentre));
+        EXPECT_EQ(State().effectLetters, "abdefghij");
+        ClickEffect('c');
+        EXPECT_EQ(State().effectLetters, "abdefghijc") << "c goes after the j";
+        EXPECT_TRUE(IsCheckBoxChecked(Maker().selectAll)) << "全选 does not follow the single boxes";
+
+        // With some boxes unchecked, 全选 clears all ten, and then checks all ten again.
+        ClickEffect('h');
+        ClickEffect('a');
+        ClickBox(Maker().selectAll);
+        EXPECT_EQ(EffectBoxStates(), kNoneChecked);
+        EXPECT_EQ(State().effectLetters, "");
+        ClickBox(Maker().selectAll);
+        EXPECT_EQ(EffectBoxStates(), kAllChecked);
+        EXPECT_EQ(State().effectLetters, "abcdefghij");
+    });
+}
+
+TEST_F(EffectSelectionTest, SelectAllCheckedAndUncheckedAfterSingleChecksLeavesNothing) {
+    RunMaker([&] {
+        ClickEffect('j');
+        ClickEffect('e');
+        ClickEffect('i');
+        ASSERT_EQ(State().effectLetters, "jei");
+        ClickBox(Maker().selectAll);
+        ClickBox(Maker().selectAll);
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
+        EXPECT_EQ(EffectBoxStates(), kNoneChecked);
+        EXPECT_EQ(State().effectLetters, "");
+    });
+}
+
+TEST_F(EffectSelectionTest, LettersOutliveTheWindowWhileItsBoxesStartUnchecked) {
+    RunMaker([&] { ClickEffect('a'); });
+    EXPECT_EQ(ReadSetting(kKeyEffects), "a");
+    WriteSetting(kKeyEffects, "stale");
+    RunMaker([&] {
+        EXPECT_EQ(EffectBoxStates(), kNoneChecked);
+        EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
+        EXPECT_EQ(State().effectLetters, "a");
+    });
+    EXPECT_EQ(ReadSetting(kKeyEffects), "a") << "closing stores the letters again";
+}
+
+TEST_F(EffectSelectionTest, LettersLeftByAnEarlierOpeningChangeOnlyByTheirOwnLetter) {
+    State().effectLetters = "ab";
+    RunMaker([&] {
+        ClickEffect('a');
+        EXPECT_EQ(State().effectLetters, "ba");
+        ClickEffect('a');
+        EXPECT_EQ(State().effectLetters, "b") << "b stays although no box shows it";
+    });
+}
+
+}  // namespace

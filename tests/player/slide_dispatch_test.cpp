@@ -1,0 +1,96 @@
+// The slide tick's effect dispatch, and play control handled inside a running effect's pacing steps.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "album/settings_keys.h"
+#include "app/program_state.h"
+#include "platform/canvas.h"
+#include "platform/pacing.h"
+#include "platform/timer.h"
+#include "player/play_control.h"
+#include "player/player_window.h"
+#include "player/slide_timer.h"
+#include "support/pictures.h"
+#include "support/player_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class SlideDispatchTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        State().pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
+                            MakePicture(50, 50, Qt::blue)};
+        State().playState = 0;
+        SetPacingObserver([this](PacingKind kind, int) {
+            if (kind == PacingKind::Sleep) ++sleeps;
+            if (kind != PacingKind::ProcessEvents) return;
+            ++eventSteps;
+            if (onStep) onStep();
+        });
+    }
+
+    static void ClickCanvas() {
+        QTest::mouseClick(Widget(Player().canvas), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    }
+    int ChildWidgets() const { return static_cast<int>(Widget(Player().window)->children().size()); }
+
+    int eventSteps = 0;
+    int sleeps = 0;
+    // Runs after every event step of the effect, as input that arrived meanwhile would be handled there.
+    std::function<void()> onStep;
+};
+
+}  // namespace
+
+TEST_F(SlideDispatchTest, TheStoredLetterChoosesTheEffect) {
+    // Horizontal blinds on the 470-high canvas: 23 passes with 22 pauses, each a sleep and an event step.
+    WriteSetting(kKeyEffects, "a");
+    const int before = ChildWidgets();
+    OnPlayTimerTick();
+    EXPECT_EQ(sleeps, 22);
+    EXPECT_EQ(eventSteps, 22);
+    EXPECT_EQ(ChildWidgets(), before) << "every strip is gone";
+    EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
+}
+
+TEST_F(SlideDispatchTest, APauseDuringTheEffectLetsItFinishAndStopsTheSlides) {
+    SetInstantSleeps(true);
+    WriteSetting(kKeyEffects, "a");
+    onStep = [&] {
+        if (eventSteps == 3) ClickCanvas();
+    };
+    OnPlayTimerTick();
+    EXPECT_EQ(sleeps, 22) << "the running effect goes on to its end";
+    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(GetTimerPeriod(Player().playTimer), 0);
+}
+
+TEST_F(SlideDispatchTest, AResumeDuringTheEffectRunsTheNextSlideInsideIt) {
+    WriteSetting(kKeyEffects, "a");
+    onStep = [&] {
+        if (eventSteps == 2) ClickCanvas();  // pause
+        if (eventSteps == 4) ClickCanvas();  // resume: the timer fires 1 ms later, inside a later step
+    };
+    const int before = ChildWidgets();
+    OnPlayTimerTick();
+    EXPECT_EQ(State().currentIndex, 2) << "a nested slide showed the second picture";
+    EXPECT_EQ(sleeps, 44) << "both runs went to their ends";
+    EXPECT_EQ(ChildWidgets(), before);
+    EXPECT_EQ(State().playState, 0);
+    EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
+}
+
+TEST_F(SlideDispatchTest, ClosingThePlayerDuringAnEffectEndsItQuietly) {
+    SetInstantSleeps(true);
+    WriteSetting(kKeyEffects, "a");
+    onStep = [&] {
+        if (eventSteps == 5) DestroyComponent(Player().window);
+    };
+    OnPlayTimerTick();
+    EXPECT_FALSE(Player().window.Exists());
+    EXPECT_LT(sleeps, 22);
+}
