@@ -128,7 +128,7 @@ void RunDissolve(const DissolveVariant& variant) {
         if (variant.rowPauseMs > 0 && !PaceSleep(stage, variant.rowPauseMs)) return;
     }
 
-    // 6.
+    // 6. The copy has served.
     platform::DestroyComponent(copy);
 }
 

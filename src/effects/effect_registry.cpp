@@ -1,7 +1,10 @@
 #include "effects/effect_registry.h"
 
+#include "effects/axis_turn.h"
 #include "effects/blinds.h"
+#include "effects/bounce.h"
 #include "effects/curtains.h"
+#include "effects/dissolve.h"
 #include "effects/spin_zoom.h"
 #include "effects/throw_in.h"
 
@@ -16,9 +19,9 @@ const std::array<EffectEntry, 10>& Effects() {
         {'e', "选择框旋转", 3, PlayEffectSpinZoomCorner, PreviewEffectSpinZoomCorner},
         {'f', "选择框开合", 4, PlayEffectSplitOpen, PreviewEffectSplitOpen},
         {'g', "选择框投击", 8, PlayEffectThrowIn, PreviewEffectThrowIn},
-        {'h', "选择框溶解", 6, nullptr, nullptr},
-        {'i', "选择框弹跳", 7, nullptr, nullptr},
-        {'j', "选择框中轴旋转", 5, nullptr, nullptr},
+        {'h', "选择框溶解", 6, PlayEffectDissolve, PreviewEffectDissolve},
+        {'i', "选择框弹跳", 7, PlayEffectBounce, PreviewEffectBounce},
+        {'j', "选择框中轴旋转", 5, PlayEffectAxisTurn, PreviewEffectAxisTurn},
     }};
     return table;
 }
@@ -29,7 +32,7 @@ void RunPlayerEffect(const platform::Text& letter) {
     if (letter.size() != 1) return;
     for (const auto& effect : effects::Effects()) {
         if (effect.letter == letter[0]) {
-            if (effect.play) effect.play();
+            effect.play();
             return;
         }
     }

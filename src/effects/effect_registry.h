@@ -14,8 +14,8 @@ struct EffectEntry {
     char letter;
     std::string_view checkBoxName;
     int tag;
-    EffectRoutine play;     // nullptr until the effect is built
-    EffectRoutine preview;  // nullptr until the effect is built
+    EffectRoutine play;
+    EffectRoutine preview;
 };
 
 const std::array<EffectEntry, 10>& Effects();

@@ -10,7 +10,7 @@ using namespace platform;
 int ProgressPercent(int collected, int counted) {
     if (collected <= 0) return 0;
     const double whole = std::max(counted, collected);
-    const double percent = collected * 100.0 / whole;
+    const double percent = (collected / whole) * 100.0;
     return static_cast<int>(std::trunc(percent));
 }
 

@@ -124,7 +124,8 @@ void OnMakeClicked() {
     // Data that does not read back is never written: a file no player can open is worth nothing, and the
     // user learns it now rather than at the next show.
     if (!data || !AlbumReadsBack(album, *data)) {
-        ShowMessageBox("相册数据校验失败（图片太多或内存不足），没有写入文件！", kMessageError, kErrorCaption);
+        ShowMessageBox("相册数据校验失败（图片太多或内存不足），没有写入文件！", kMessageError,
+                       kErrorCaption);
         return;
     }
 

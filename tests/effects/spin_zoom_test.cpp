@@ -75,13 +75,13 @@ std::pair<int, int> MadeAt(const SpriteState& state, int canvasWidth, int canvas
             static_cast<int>(state.y) - (unturnedHeight / 2 - state.height / 2)};
 }
 
-void ExpectFrame(const SpriteFrame& frame, const FrameSpec& spec, const SpinZoomCase& c, const char* which) {
+void ExpectFrame(const SpriteFrame& frame, const FrameSpec& want, const SpinZoomCase& c, const char* which) {
     SCOPED_TRACE(which);
     ASSERT_EQ(frame.sprites.size(), 1u);
     const SpriteState& state = frame.sprites[0];
-    EXPECT_EQ(state.zoom, spec.zoom);
-    EXPECT_EQ(state.angle, spec.angle);
-    EXPECT_EQ(MadeAt(state, c.width, c.height), std::make_pair(spec.left, spec.top));
+    EXPECT_EQ(state.zoom, want.zoom);
+    EXPECT_EQ(state.angle, want.angle);
+    EXPECT_EQ(MadeAt(state, c.width, c.height), std::make_pair(want.left, want.top));
 }
 
 // Runs the case on the stage and checks every frame shown and what the run leaves.

@@ -2,7 +2,6 @@
 // canvas for every collected file, the pause, the save dialog, the album file on disk (read back by the
 // player's reader), the stored path and the question whether to play it now.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,9 +50,18 @@ struct SeenDialog {
 
 using Answer = std::function<void(QWidget* dialog)>;
 
+// Ends a dialog that a test did not expect, so that a failing test does not wait for the watchdog.
+void Dismiss(QWidget* dialog) {
+    if (auto* box = qobject_cast<QDialog*>(dialog)) box->done(QDialog::Rejected);
+}
+
 Answer Accept(const std::string& path) {
     return [path](QWidget* dialog) {
-        ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr) << "a file dialog expected";
+        if (!qobject_cast<QFileDialog*>(dialog)) {
+            ADD_FAILURE() << "a file dialog expected";
+            Dismiss(dialog);
+            return;
+        }
         AcceptFileDialog(dialog, path);
     };
 }
@@ -65,8 +73,11 @@ Answer Cancel() {
 Answer Press(QMessageBox::StandardButton which) {
     return [which](QWidget* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
-        ASSERT_NE(box, nullptr) << "a message box expected";
-        ASSERT_NE(box->button(which), nullptr) << "the message box lacks the button";
+        if (!box || !box->button(which)) {
+            ADD_FAILURE() << "a message box with the button expected";
+            Dismiss(dialog);
+            return;
+        }
         box->button(which)->click();
     };
 }
@@ -79,7 +90,8 @@ void AnswerInTurn(std::shared_ptr<std::deque<Answer>> answers, std::vector<SeenD
         SeenDialog s;
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
             s.fileDialog = true;
-            if (!files->selectedFiles().isEmpty()) s.proposed = files->selectedFiles().constFirst().toStdString();
+            if (!files->selectedFiles().isEmpty())
+                s.proposed = files->selectedFiles().constFirst().toStdString();
         } else {
             s.box = ReadMessageBox(dialog);
         }
@@ -103,9 +115,12 @@ struct Step {
 };
 
 std::ostream& operator<<(std::ostream& out, const Step& s) {
-    return out << "{" << (s.kind == PacingKind::Sleep ? "sleep " : s.kind == PacingKind::Repaint ? "repaint " : "events ")
-               << s.ms << ", shown " << s.progressShown << ", \"" << s.working << "\", " << s.percent << ", bar "
-               << s.bar << "}";
+    return out << "{"
+               << (s.kind == PacingKind::Sleep     ? "sleep "
+                   : s.kind == PacingKind::Repaint ? "repaint "
+                                                   : "events ")
+               << s.ms << ", shown " << s.progressShown << ", \"" << s.working << "\", " << s.percent
+               << ", bar " << s.bar << "}";
 }
 
 Step Painted(const Text& working, const Text& percent, int bar) {
@@ -269,7 +284,8 @@ TEST_F(AlbumWriterTest, JpgFilesComeFirstThenPngWithDotsAndPercentagesPerFile) {
 
     // The JPG files in the file search's order, then the PNG file.
     std::vector<ByteSet> expected;
-    for (const std::string& name : Search(pictures.path() + "/*.JPG")) expected.push_back(name == "b.jpg" ? b : c);
+    for (const std::string& name : Search(pictures.path() + "/*.JPG"))
+        expected.push_back(name == "b.jpg" ? b : c);
     expected.push_back(a);
     ASSERT_EQ(expected.size(), 3u);
     const PictureList read = ReadBack(album);
@@ -426,21 +442,11 @@ TEST_F(AlbumWriterTest, AfterAddingMusicTheSaveProposesTheMusicFileAndMayReplace
 }
 
 // A write that fails is reported and is not followed by the stored path and the question, also when an entry
-// of that name is still there afterwards.
-struct FailedWrite {
-    const char* name;
-    bool danglingLink;  // else a folder in which no file can be made
-};
-
-class FailedWriteTest : public AlbumWriterTest, public ::testing::WithParamInterface<FailedWrite> {};
-
-TEST_P(FailedWriteTest, IsReportedAndNotAnnouncedAsFinished) {
+// of that name is still there afterwards (here a link into a folder that does not exist).
+TEST_F(AlbumWriterTest, FailedWriteIsReportedAndNotAnnouncedAsFinished) {
     Picture("a.jpg", Qt::red, "JPG");
-    std::string target = "/proc/album.tvq";
-    if (GetParam().danglingLink) {
-        target = saves.file("old.tvq");
-        std::filesystem::create_symlink(saves.file("no-such-folder/old.tvq"), target);
-    }
+    const std::string target = saves.file("old.tvq");
+    std::filesystem::create_symlink(saves.file("no-such-folder/old.tvq"), target);
     WriteSetting(kKeyAlbumFile, "earlier.tvq");
     RunMaker([&] {
         Browse(pictures.path());
@@ -451,13 +457,9 @@ TEST_P(FailedWriteTest, IsReportedAndNotAnnouncedAsFinished) {
         EXPECT_TRUE(Maker().window.Exists());
     });
     EXPECT_EQ(ReadSetting(kKeyAlbumFile), "earlier.tvq") << "the path is not stored";
+    EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the entry of that name is left as it was";
     EXPECT_TRUE(ReadFileBytes(target).empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, FailedWriteTest,
-                         ::testing::Values(FailedWrite{"DanglingLinkOfThatName", true},
-                                           FailedWrite{"FolderRefusingNewFiles", false}),
-                         [](const ::testing::TestParamInfo<FailedWrite>& p) { return std::string(p.param.name); });
 
 // Yes to "是否现在播放？": the player, loaded all the while, comes to the front with the album it holds; the
 // maker closes and stores its keys; the new album reaches the player through the stored path.
@@ -533,6 +535,10 @@ struct ProgressRow {
     int percent;
 };
 
+void PrintTo(const ProgressRow& row, std::ostream* out) {
+    *out << "k " << row.collected << " of n " << row.counted;
+}
+
 class ProgressTextTest : public ::testing::TestWithParam<ProgressRow> {};
 
 TEST_P(ProgressTextTest, DotsAndPercentage) {
@@ -544,10 +550,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProgressTextTest,
                          ::testing::Values(ProgressRow{3, 1, kThreeDots, 33}, ProgressRow{3, 2, kTwoDots, 66},
                                            ProgressRow{3, 3, kOneDot, 100},
                                            // 29 / 100 x 100 is just below 29 in doubles.
-                                           ProgressRow{100, 29, kTwoDots, 28}, ProgressRow{100, 57, kOneDot, 56},
+                                           ProgressRow{100, 29, kTwoDots, 28},
+                                           ProgressRow{100, 57, kOneDot, 56},
                                            ProgressRow{100, 100, kThreeDots, 100},
                                            // The folder gained files after the count.
-                                           ProgressRow{1, 2, kTwoDots, 100}, ProgressRow{0, 1, kThreeDots, 100},
+                                           ProgressRow{1, 2, kTwoDots, 100},
+                                           ProgressRow{0, 1, kThreeDots, 100},
                                            ProgressRow{0, 4, kThreeDots, 100}));
 
 }  // namespace

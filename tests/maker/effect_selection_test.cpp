@@ -25,7 +25,7 @@ namespace {
 // The effect boxes of the maker window with the letter each one stands for, in tag order.
 struct BoxRow {
     char letter;
-    CheckBox MakerWindow::* box;
+    CheckBox MakerWindow::*box;
     const char* name;
 };
 
@@ -136,7 +136,8 @@ TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt
         const std::vector<Text> steps = TakeSteps();
         if (HasPreview(letter)) {
             EXPECT_FALSE(steps.empty()) << "the preview paces its frames";
-            for (const Text& seen : steps) EXPECT_EQ(seen, before) << "the letters change only after the preview";
+            for (const Text& seen : steps)
+                EXPECT_EQ(seen, before) << "the letters change only after the preview";
         } else {
             EXPECT_TRUE(steps.empty()) << "without a preview the letter is only recorded";
         }

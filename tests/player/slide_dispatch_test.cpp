@@ -94,3 +94,43 @@ TEST_F(SlideDispatchTest, ClosingThePlayerDuringAnEffectEndsItQuietly) {
     EXPECT_FALSE(Player().window.Exists());
     EXPECT_LT(sleeps, 22);
 }
+
+// Each letter brings its own effect: recognised by the pacing it performs on the design-size player window
+// (canvas 655 x 470).
+struct LetterCase {
+    const char* letter;
+    int sleeps;
+    int eventSteps;
+    int repaints;
+};
+
+void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.letter; }
+
+class LetterDispatch : public PlayerTest, public ::testing::WithParamInterface<LetterCase> {};
+
+TEST_P(LetterDispatch, RunsThatLettersEffect) {
+    const LetterCase& c = GetParam();
+    State().pictures = {MakePicture(40, 30, Qt::red)};
+    State().playState = 0;
+    WriteSetting(kKeyEffects, c.letter);
+    int sleeps = 0, eventSteps = 0, repaints = 0;
+    SetInstantSleeps(true);
+    SetPacingObserver([&](PacingKind kind, int) {
+        sleeps += kind == PacingKind::Sleep;
+        eventSteps += kind == PacingKind::ProcessEvents;
+        repaints += kind == PacingKind::Repaint;
+    });
+    OnPlayTimerTick();
+    EXPECT_EQ(sleeps, c.sleeps);
+    EXPECT_EQ(eventSteps, c.eventSteps);
+    EXPECT_EQ(repaints, c.repaints);
+    EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterDispatch,
+                         ::testing::Values(LetterCase{"a", 22, 22, 0}, LetterCase{"b", 31, 0, 31},
+                                           LetterCase{"c", 0, 27, 0}, LetterCase{"d", 156, 156, 0},
+                                           LetterCase{"e", 0, 28, 0}, LetterCase{"f", 117, 0, 117},
+                                           LetterCase{"g", 0, 500, 0}, LetterCase{"h", 0, 1, 0},
+                                           LetterCase{"i", 39, 39, 0}, LetterCase{"j", 0, 130, 0}),
+                         [](const auto& param) { return std::string(param.param.letter); });

@@ -30,13 +30,15 @@ void Poll(std::shared_ptr<std::function<void(QWidget*)>> answer, int triesLeft) 
 }
 
 // Polls for a widget that `find` gives, then answers it.
-void PollFor(std::function<QWidget*()> find, std::shared_ptr<std::function<void(QWidget*)>> answer, int triesLeft) {
+void PollFor(std::function<QWidget*()> find, std::shared_ptr<std::function<void(QWidget*)>> answer,
+             int triesLeft) {
     if (QWidget* found = find()) {
         (*answer)(found);
         return;
     }
     if (triesLeft > 0) {
-        QTimer::singleShot(10, [find = std::move(find), answer, triesLeft] { PollFor(find, answer, triesLeft - 1); });
+        QTimer::singleShot(
+            10, [find = std::move(find), answer, triesLeft] { PollFor(find, answer, triesLeft - 1); });
     }
 }
 
