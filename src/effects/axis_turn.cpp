@@ -13,17 +13,15 @@
 namespace effects {
 namespace {
 
-enum class FramePacing { ProcessEvents, RepaintAndSleep };
-
 struct AxisTurnVariant {
     Stage (*stage)();
-    // After each frame but the last of a phase.
-    FramePacing afterFrame;
+    // After each frame but the last of a phase: this step, then a pause (0 for none).
+    FrameStep afterFrame;
     int pauseMs;
 };
 
-constexpr AxisTurnVariant kPlayer{PlayerStage, FramePacing::ProcessEvents, 0};
-constexpr AxisTurnVariant kPreview{PreviewStage, FramePacing::RepaintAndSleep, 15};
+constexpr AxisTurnVariant kPlayer{PlayerStage, FrameStep::ProcessEvents, 0};
+constexpr AxisTurnVariant kPreview{PreviewStage, FrameStep::Repaint, 15};
 
 constexpr int kMaxFrames = 100000;
 
@@ -41,8 +39,8 @@ class Picture {
 };
 
 bool PaceFrame(const AxisTurnVariant& variant, const Stage& stage) {
-    if (variant.afterFrame == FramePacing::ProcessEvents) return PaceProcessEvents(stage);
-    return PaceRepaint(stage) && PaceSleep(stage, variant.pauseMs);
+    if (!PaceFrameStep(stage, variant.afterFrame)) return false;
+    return variant.pauseMs <= 0 || PaceSleep(stage, variant.pauseMs);
 }
 
 // One phase: frame i draws the picture between x = 10i and x = W - 10i, squeezed while 20i < W and mirrored

@@ -21,13 +21,6 @@ using platform::Label;
 // pixels wide.
 enum class Axis { Horizontal, Vertical };
 
-// A value read from the stage at the moment the step uses it (Zero reads nothing).
-enum class Measure { Zero, CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, WindowWidth };
-
-// What follows the sleep between two passes: the player's "a" handles the window's events, so the user can
-// pause, resize or close the window; the others only paint.
-enum class AfterSleep { ProcessEvents, Repaint };
-
 struct BlindsVariant {
     Axis axis;
     int divisor;           // n := the canvas's extent across the strips / divisor, truncated
@@ -35,11 +28,13 @@ struct BlindsVariant {
     Measure lengthStart;   // where every strip starts along its length
     Measure lengthSize;    // every strip's length, read for every strip in every pass
     int sleepMs;
-    AfterSleep afterSleep;
+    // After the sleep: the player's "a" handles the window's events, so the user can pause, resize or close
+    // the window; the others only paint.
+    FrameStep afterSleep;
 };
 
 using enum Axis;
-using enum AfterSleep;
+using enum FrameStep;
 using M = Measure;
 
 // clang-format off
@@ -50,24 +45,6 @@ constexpr BlindsVariant
     kPreviewHorizontal {Horizontal, 10, M::Zero,       M::Zero,       M::WindowWidth,  20,   Repaint},
     kPreviewVertical   {Vertical,   15, M::CanvasLeft, M::CanvasTop,  M::CanvasHeight, 30,   Repaint};
 // clang-format on
-
-double Read(const Stage& stage, Measure measure) {
-    switch (measure) {
-        case Measure::Zero:
-            return 0;
-        case Measure::CanvasLeft:
-            return CanvasLeft(stage);
-        case Measure::CanvasTop:
-            return CanvasTop(stage);
-        case Measure::CanvasWidth:
-            return CanvasWidth(stage);
-        case Measure::CanvasHeight:
-            return CanvasHeight(stage);
-        case Measure::WindowWidth:
-            return WindowWidth(stage);
-    }
-    return 0;
-}
 
 // A strip's place and thickness across the strips: top and height of a horizontal strip, left and width of a
 // vertical one.
@@ -93,7 +70,7 @@ void MoveStrip(const Label& strip, Axis axis, Across across, std::optional<int> 
 // The pause between two passes; false when the window was closed meanwhile.
 bool PaceBetweenPasses(const Stage& stage, const BlindsVariant& variant) {
     if (!PaceSleep(stage, variant.sleepMs)) return false;
-    return variant.afterSleep == AfterSleep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    return PaceFrameStep(stage, variant.afterSleep);
 }
 
 void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
@@ -108,9 +85,10 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
     // 2. Make the strips, every measure read again for each one.
     for (int i = 1; i <= n; ++i) {
         strips.push_back(platform::CopyComponent(stage.coverTemplate));
-        const Across across{Trunc(Read(stage, variant.firstStripAt) + static_cast<double>(n) * i - n), n};
-        MoveStrip(strips.back(), variant.axis, across, Trunc(Read(stage, variant.lengthStart)),
-                  Trunc(Read(stage, variant.lengthSize)));
+        const Across across{Trunc(ReadMeasure(stage, variant.firstStripAt) + static_cast<double>(n) * i - n),
+                            n};
+        MoveStrip(strips.back(), variant.axis, across, Trunc(ReadMeasure(stage, variant.lengthStart)),
+                  Trunc(ReadMeasure(stage, variant.lengthSize)));
         platform::SetVisible(strips.back(), true);
     }
 
@@ -119,7 +97,7 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
     for (int pass = 1;; ++pass) {
         for (const Label& strip : strips) {
             const Across now = AcrossOf(strip, variant.axis);
-            const int length = Trunc(Read(stage, variant.lengthSize));
+            const int length = Trunc(ReadMeasure(stage, variant.lengthSize));
             MoveStrip(strip, variant.axis, {Trunc(now.at - 1.0), Trunc(now.thickness - 1.0)}, kOmit, length);
         }
         if (pass == n) break;

@@ -11,24 +11,21 @@
 namespace effects {
 namespace {
 
-enum class MovePacing { ProcessEvents, Repaint };
-
 struct BounceVariant {
     Stage (*stage)();
     int restTop;
     // After every move: this step, then a pause.
-    MovePacing afterMove;
+    FrameStep afterMove;
     int pauseMs;
 };
 
-constexpr BounceVariant kPlayer{PlayerStage, 0, MovePacing::ProcessEvents, 25};
-constexpr BounceVariant kPreview{PreviewStage, 175, MovePacing::Repaint, 25};
+constexpr BounceVariant kPlayer{PlayerStage, 0, FrameStep::ProcessEvents, 25};
+constexpr BounceVariant kPreview{PreviewStage, 175, FrameStep::Repaint, 25};
 
 // Moves the canvas to a new top (nothing else changes) and paces; false when the window was closed meanwhile.
 bool MoveTop(const BounceVariant& variant, const Stage& stage, int top) {
     platform::MoveComponent(stage.canvas, platform::kOmit, top);
-    const bool open =
-        variant.afterMove == MovePacing::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    const bool open = PaceFrameStep(stage, variant.afterMove);
     return open && PaceSleep(stage, variant.pauseMs);
 }
 

@@ -12,39 +12,20 @@ namespace {
 using platform::kOmit;
 using platform::Label;
 
-// What follows the sleep between two steps: the player's diagonal curtain handles the window's events, so the
-// user can pause, resize or close the window; the others only paint.
-enum class AfterSleep { ProcessEvents, Repaint };
-
-// A value read from the stage at the moment the step uses it (Zero reads nothing).
-enum class Measure { Zero, CanvasLeft, CanvasWidth, WindowWidth };
-
-using enum AfterSleep;
+using enum FrameStep;
 using M = Measure;
-
-double Read(const Stage& stage, Measure measure) {
-    switch (measure) {
-        case Measure::Zero:
-            return 0;
-        case Measure::CanvasLeft:
-            return CanvasLeft(stage);
-        case Measure::CanvasWidth:
-            return CanvasWidth(stage);
-        case Measure::WindowWidth:
-            return WindowWidth(stage);
-    }
-    return 0;
-}
 
 struct Pacing {
     int sleepMs;
-    AfterSleep afterSleep;
+    // After the sleep: the player's diagonal curtain handles the window's events, so the user can pause,
+    // resize or close the window; the others only paint.
+    FrameStep afterSleep;
 };
 
 // The pause between two steps; false when the window was closed meanwhile.
 bool PaceBetweenSteps(const Stage& stage, Pacing pacing) {
     if (!PaceSleep(stage, pacing.sleepMs)) return false;
-    return pacing.afterSleep == AfterSleep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    return PaceFrameStep(stage, pacing.afterSleep);
 }
 
 // A copy of the cover template, placed; it stays hidden until shown.
@@ -83,7 +64,7 @@ void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& varian
     const double width = CanvasWidth(stage);
     const double height = CanvasHeight(stage);
     const double ratio = height == 0 ? 0.0 : width / height;
-    double s = Read(stage, variant.accumulatorStart);
+    double s = ReadMeasure(stage, variant.accumulatorStart);
     int n = 0;
 
     // 3. Steps until the counter has passed the canvas's height, read again at every step (a resize in a
@@ -121,11 +102,12 @@ constexpr SplitOpenVariant
 void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
     // 1. One cover over the upper half and one over the lower half; an odd height leaves the canvas's bottom
     // row uncovered.
-    const Label upper = MakeCover(stage, CanvasLeft(stage), CanvasTop(stage),
-                                  Trunc(Read(stage, variant.coverWidth)), Trunc(CanvasHeight(stage) / 2.0));
+    const Label upper =
+        MakeCover(stage, CanvasLeft(stage), CanvasTop(stage), Trunc(ReadMeasure(stage, variant.coverWidth)),
+                  Trunc(CanvasHeight(stage) / 2.0));
     const Label lower =
         MakeCover(stage, CanvasLeft(stage), Trunc(CanvasTop(stage) + CanvasHeight(stage) / 2.0),
-                  Trunc(Read(stage, variant.coverWidth)), Trunc(CanvasHeight(stage) / 2.0));
+                  Trunc(ReadMeasure(stage, variant.coverWidth)), Trunc(CanvasHeight(stage) / 2.0));
     platform::SetVisible(upper, true);
     platform::SetVisible(lower, true);
 

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kBlock = 4;
 
-enum class ClearedPacing { ProcessEvents, Repaint };
-
 struct DissolveVariant {
     Stage (*stage)();
     // The player fills the window's client area with the canvas first (and does nothing while the window is
@@ -30,13 +28,13 @@ struct DissolveVariant {
     bool fillsClientArea;
     // Exchanges of the shuffle: a fixed number, or (when absent) a fifth of the window's outer pixel count.
     std::optional<int> exchanges;
-    ClearedPacing afterClearing;
+    FrameStep afterClearing;
     // Pause after each row of blocks; 0 for none.
     int rowPauseMs;
 };
 
-constexpr DissolveVariant kPlayer{PlayerStage, true, std::nullopt, ClearedPacing::ProcessEvents, 0};
-constexpr DissolveVariant kPreview{PreviewStage, false, 50000, ClearedPacing::Repaint, 10};
+constexpr DissolveVariant kPlayer{PlayerStage, true, std::nullopt, FrameStep::ProcessEvents, 0};
+constexpr DissolveVariant kPreview{PreviewStage, false, 50000, FrameStep::Repaint, 10};
 
 // The top-left pixels of the canvas's whole blocks, row by row; the shuffle changes only their order.
 struct BlockGrid {
@@ -107,8 +105,7 @@ void RunDissolve(const DissolveVariant& variant) {
         platform::SetCanvasPicture(copy, platform::GetCanvasPicture(stage.canvas));
     }
     platform::SetCanvasPicture(stage.canvas, {});
-    const bool stageOpen =
-        variant.afterClearing == ClearedPacing::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    const bool stageOpen = PaceFrameStep(stage, variant.afterClearing);
     if (!stageOpen) return;  // the copy went with the window
 
     // Events handled just now may have resized the canvas, so that the blocks no longer fit the picture's

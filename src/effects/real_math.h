@@ -1,7 +1,7 @@
 #pragma once
-// The effects' arithmetic: every quantity is a real (double); it becomes an integer only where it is stored as
-// one or passed as a position, size, count, zoom or angle, and there it is truncated toward zero. Comparisons in
-// which a side is a computed real allow a tolerance of 1e-7 on the difference.
+// The effects' arithmetic: every quantity is a real (double); it becomes an integer only where it is stored
+// as one or passed as a position, size, count, zoom or angle, and there it is truncated toward zero.
+// Comparisons in which a side is a computed real allow a tolerance of 1e-7 on the difference.
 #include <cmath>
 #include <limits>
 
@@ -17,8 +17,14 @@ inline int Trunc(double value) {
     return static_cast<int>(value);
 }
 
-inline bool RealGreater(double left, double right) { return left - right > kRealTolerance; }
-inline bool RealLess(double left, double right) { return left - right < -kRealTolerance; }
-inline bool RealEqual(double left, double right) { return std::fabs(left - right) <= kRealTolerance; }
+inline bool RealGreater(double left, double right) {
+    return left - right > kRealTolerance;
+}
+inline bool RealLess(double left, double right) {
+    return left - right < -kRealTolerance;
+}
+inline bool RealEqual(double left, double right) {
+    return std::fabs(left - right) <= kRealTolerance;
+}
 
 }  // namespace effects

@@ -19,8 +19,6 @@ enum class Growth {
     FromCorner,
 };
 
-enum class FrameStep { ProcessEvents, Repaint };
-
 struct SpinZoomVariant {
     Stage (*stage)();
     Growth growth;
@@ -40,10 +38,6 @@ constexpr double kFullZoom = 950;
 constexpr double kZoomStepDivisor = 33;
 // The turn grows with the zoom: one degree for every 2.7 per mille.
 constexpr double kZoomPerDegree = 2.7;
-
-bool ShowFrame(const Stage& stage, FrameStep step) {
-    return step == FrameStep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
-}
 
 void ShowCanvasAgain(const Stage& stage) {
     platform::SetVisible(stage.box, false);
@@ -98,12 +92,12 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
         platform::SetSpriteAngle(stage.box, object, Trunc(zoom / kZoomPerDegree));
 
         // A closed window has taken the box and its object with it.
-        if (shownBeforeTest && !ShowFrame(stage, variant.frameStep)) return;
+        if (shownBeforeTest && !PaceFrameStep(stage, variant.frameStep)) return;
         if (RealGreater(zoom, kFullZoom)) {
             platform::DestroySpriteObjects(stage.box, object);
             break;
         }
-        if (!shownBeforeTest && !ShowFrame(stage, variant.frameStep)) return;
+        if (!shownBeforeTest && !PaceFrameStep(stage, variant.frameStep)) return;
         if (variant.pauseMs > 0 && !PaceSleep(stage, variant.pauseMs)) return;
     }
 

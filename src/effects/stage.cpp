@@ -16,11 +16,39 @@ Stage PreviewStage() {
     return {StageKind::Preview, m.window, m.canvas, m.coverTemplate, m.box, m.objectTemplate};
 }
 
-int CanvasWidth(const Stage& stage) { return platform::GetWidth(stage.canvas); }
-int CanvasHeight(const Stage& stage) { return platform::GetHeight(stage.canvas); }
-int CanvasLeft(const Stage& stage) { return platform::GetLeft(stage.canvas); }
-int CanvasTop(const Stage& stage) { return platform::GetTop(stage.canvas); }
-int WindowWidth(const Stage& stage) { return platform::GetWidth(stage.window); }
+int CanvasWidth(const Stage& stage) {
+    return platform::GetWidth(stage.canvas);
+}
+int CanvasHeight(const Stage& stage) {
+    return platform::GetHeight(stage.canvas);
+}
+int CanvasLeft(const Stage& stage) {
+    return platform::GetLeft(stage.canvas);
+}
+int CanvasTop(const Stage& stage) {
+    return platform::GetTop(stage.canvas);
+}
+int WindowWidth(const Stage& stage) {
+    return platform::GetWidth(stage.window);
+}
+
+double ReadMeasure(const Stage& stage, Measure measure) {
+    switch (measure) {
+        case Measure::Zero:
+            return 0;
+        case Measure::CanvasLeft:
+            return CanvasLeft(stage);
+        case Measure::CanvasTop:
+            return CanvasTop(stage);
+        case Measure::CanvasWidth:
+            return CanvasWidth(stage);
+        case Measure::CanvasHeight:
+            return CanvasHeight(stage);
+        case Measure::WindowWidth:
+            return WindowWidth(stage);
+    }
+    return 0;
+}
 
 bool PaceSleep(const Stage& stage, int ms) {
     platform::SleepMs(ms);
@@ -35,6 +63,10 @@ bool PaceProcessEvents(const Stage& stage) {
 bool PaceRepaint(const Stage& stage) {
     platform::RepaintNow(stage.window);
     return stage.window.Exists();
+}
+
+bool PaceFrameStep(const Stage& stage, FrameStep step) {
+    return step == FrameStep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
 }
 
 }  // namespace effects

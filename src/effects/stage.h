@@ -30,10 +30,20 @@ int CanvasTop(const Stage& stage);
 // The stage window's outer width, frame included.
 int WindowWidth(const Stage& stage);
 
-// Pacing steps. Each gives false when the stage's window has been closed meanwhile (possible only where events
-// are processed, in the player): the effect must then end at once without touching the stage again.
+// The step between two frames besides a sleep: effects that let the user act meanwhile handle the window's
+// events; the others only paint the window.
+enum class FrameStep { ProcessEvents, Repaint };
+
+// A measure named in an effect's variant table, read from the stage when the step uses it (Zero reads
+// nothing).
+enum class Measure { Zero, CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, WindowWidth };
+double ReadMeasure(const Stage& stage, Measure measure);
+
+// Pacing steps. Each gives false when the stage's window has been closed meanwhile (possible only where
+// events are processed, in the player): the effect must then end at once without touching the stage again.
 bool PaceSleep(const Stage& stage, int ms);
 bool PaceProcessEvents(const Stage& stage);
 bool PaceRepaint(const Stage& stage);
+bool PaceFrameStep(const Stage& stage, FrameStep step);
 
 }  // namespace effects

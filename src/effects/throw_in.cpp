@@ -9,8 +9,6 @@
 namespace effects {
 namespace {
 
-enum class FrameStep { ProcessEvents, Repaint };
-
 struct ThrowInVariant {
     Stage (*stage)();
     int slideStep;          // d: pixels per slide step
@@ -30,8 +28,7 @@ constexpr double kTurnStepDegrees = 3;
 
 // One frame's pacing; false when the stage's window was closed meanwhile.
 bool Pace(const Stage& stage, FrameStep step, int pauseMs) {
-    const bool open = step == FrameStep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
-    if (!open) return false;
+    if (!PaceFrameStep(stage, step)) return false;
     return pauseMs <= 0 || PaceSleep(stage, pauseMs);
 }
 
