@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "platform/qt/component_record.h"
@@ -85,6 +86,9 @@ Text BrowseForFolder(const Text& title) {
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setOption(QFileDialog::ShowDirsOnly);
     box.setFileMode(QFileDialog::Directory);
+    // The browser starts at the desktop, not wherever an earlier dialog was left.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    box.setDirectory(QDir(desktop).exists() ? desktop : QDir::homePath());
     // The browser has no owner: the program's windows stay usable while it is open.
     box.setWindowModality(Qt::NonModal);
     QEventLoop loop;
