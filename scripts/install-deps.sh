@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-translations-l10n libgl-dev
-  libsdl2-mixer-dev timgm6mb-soundfont
+  libsdl2-mixer-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
   zlib1g-dev libjpeg-dev libpng-dev
   fonts-wqy-microhei
   libgtest-dev libbenchmark-dev
