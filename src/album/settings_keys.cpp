@@ -3,7 +3,9 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 
-platform::Text SettingsPath() { return platform::GetRunDirectory() + "/Config.ini"; }
+platform::Text SettingsPath() {
+    return platform::GetRunDirectory() + "/Config.ini";
+}
 
 platform::Text ReadSetting(const platform::Text& key) {
     return platform::ReadIniText(SettingsPath(), kSettingsSection, key);

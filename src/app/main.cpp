@@ -1,3 +1,5 @@
 #include "app/program_start.h"
 
-int main(int argc, char** argv) { return ProgramStart(argc, argv); }
+int main(int argc, char** argv) {
+    return ProgramStart(argc, argv);
+}

@@ -4,7 +4,9 @@ namespace {
 ProgramState g_state;
 }
 
-ProgramState& State() { return g_state; }
+ProgramState& State() {
+    return g_state;
+}
 
 void InitProgramState() {
     g_state.windowRect = {0, 0, 0, 0};

@@ -13,7 +13,7 @@
 namespace platform {
 
 class ByteSet {
-public:
+  public:
     ByteSet() = default;
     explicit ByteSet(std::vector<std::uint8_t> bytes)
         : buffer_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))),
@@ -45,7 +45,7 @@ public:
         return std::equal(x.begin(), x.end(), y.begin(), y.end());
     }
 
-private:
+  private:
     std::shared_ptr<const std::vector<std::uint8_t>> buffer_;
     std::size_t offset_ = 0;
     std::size_t size_ = 0;

@@ -20,8 +20,8 @@ struct CanvasDesign {
 Canvas CreateCanvas(const Component& container, const CanvasDesign& design);
 
 // Rebuilds the off-screen image from white and the picture (JPEG, PNG, GIF first image, BMP, ICO), discarding
-// every drawing, also for the same bytes again. Empty bytes leave it plain white; bytes that do not decode leave
-// it white and read back as empty. Large JPEGs are decoded at a reduced scale.
+// every drawing, also for the same bytes again. Empty bytes leave it plain white; bytes that do not decode
+// leave it white and read back as empty. Large JPEGs are decoded at a reduced scale.
 void SetCanvasPicture(const Canvas& canvas, const ByteSet& picture);
 // The bytes last written as the background picture (empty when none or when they did not decode).
 ByteSet GetCanvasPicture(const Canvas& canvas);
@@ -37,16 +37,16 @@ PictureHandle LoadPicture(const ByteSet& bytes);
 void FreePicture(PictureHandle picture);
 
 // Draws the picture into the off-screen image (and at once onto the screen when the canvas is visible): its
-// left edge at x and its right edge at x + width, its top at y and its bottom at y + height. An omitted width or
-// height, or -1, takes the picture's own size; a negative width draws it mirrored left of x; width 0 or handle
-// 0 draws nothing.
+// left edge at x and its right edge at x + width, its top at y and its bottom at y + height. An omitted width
+// or height, or -1, takes the picture's own size; a negative width draws it mirrored left of x; width 0 or
+// handle 0 draws nothing.
 void DrawPicture(const Canvas& canvas, PictureHandle picture, int x, int y, std::optional<int> width = kOmit,
                  std::optional<int> height = kOmit);
 
-// Copies width x height pixels at (x, y) of the source's off-screen image to (dx, dy) of the destination, into
-// its off-screen image and at once onto the screen. Nothing is copied unless the size is positive and the
-// rectangle touches the source.
-void CopyCanvasArea(const Canvas& source, int x, int y, int width, int height, const Canvas& destination, int dx,
-                    int dy);
+// Copies width x height pixels at (x, y) of the source's off-screen image to (dx, dy) of the destination,
+// into its off-screen image and at once onto the screen. Nothing is copied unless the size is positive and
+// the rectangle touches the source.
+void CopyCanvasArea(const Canvas& source, int x, int y, int width, int height, const Canvas& destination,
+                    int dx, int dy);
 
 }  // namespace platform

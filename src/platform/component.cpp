@@ -30,7 +30,9 @@ std::shared_ptr<ComponentRecord> AddComponent(const Component& container,
 
 using detail::WidgetOf;
 
-bool Component::Exists() const { return WidgetOf(*this) != nullptr; }
+bool Component::Exists() const {
+    return WidgetOf(*this) != nullptr;
+}
 
 void MoveComponent(const Component& component, std::optional<int> left, std::optional<int> top,
                    std::optional<int> width, std::optional<int> height) {
@@ -43,15 +45,23 @@ void MoveComponent(const Component& component, std::optional<int> left, std::opt
         return;
     }
     const QRect old = w->geometry();
-    const QRect wanted(left.value_or(old.left()), top.value_or(old.top()), std::max(0, width.value_or(old.width())),
-                       std::max(0, height.value_or(old.height())));
+    const QRect wanted(left.value_or(old.left()), top.value_or(old.top()),
+                       std::max(0, width.value_or(old.width())), std::max(0, height.value_or(old.height())));
     if (wanted != old) w->setGeometry(wanted);
 }
 
-int GetLeft(const Component& component) { return GetRect(component).left; }
-int GetTop(const Component& component) { return GetRect(component).top; }
-int GetWidth(const Component& component) { return GetRect(component).width; }
-int GetHeight(const Component& component) { return GetRect(component).height; }
+int GetLeft(const Component& component) {
+    return GetRect(component).left;
+}
+int GetTop(const Component& component) {
+    return GetRect(component).top;
+}
+int GetWidth(const Component& component) {
+    return GetRect(component).width;
+}
+int GetHeight(const Component& component) {
+    return GetRect(component).height;
+}
 
 Rect GetRect(const Component& component) {
     QWidget* w = WidgetOf(component);

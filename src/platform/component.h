@@ -12,14 +12,14 @@ struct ComponentRecord;
 }
 
 class Component {
-public:
+  public:
     Component() = default;
     explicit Component(std::shared_ptr<detail::ComponentRecord> record) : record_(std::move(record)) {}
     bool Exists() const;
     const std::shared_ptr<detail::ComponentRecord>& record() const { return record_; }
     friend bool operator==(const Component& a, const Component& b) { return a.record_ == b.record_; }
 
-private:
+  private:
     std::shared_ptr<detail::ComponentRecord> record_;
 };
 

@@ -36,13 +36,13 @@ struct FileDialogSettings {
 
 // A window's common dialog: its settings live as long as the window's design does.
 class FileDialog {
-public:
+  public:
     FileDialog() = default;
     explicit FileDialog(FileDialogSettings settings)
         : settings_(std::make_shared<FileDialogSettings>(std::move(settings))) {}
     FileDialogSettings& settings() const { return *settings_; }
 
-private:
+  private:
     std::shared_ptr<FileDialogSettings> settings_;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 // Watches one widget's mouse events and runs the program's handlers for them.
 class MouseHandlers : public QObject {
-public:
+  public:
     explicit MouseHandlers(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
 
     std::function<void()> leftUp;
@@ -26,7 +26,7 @@ public:
         return *GiveToParentHandlers(widget);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         Q_UNUSED(watched);
         switch (event->type()) {
@@ -57,7 +57,7 @@ protected:
         }
     }
 
-private:
+  private:
     static MouseHandlers* GiveToParentHandlers(QWidget* widget) {
         return detail::GiveToParent(std::make_unique<MouseHandlers>(widget));
     }
@@ -74,7 +74,8 @@ void OnMouseButtonUp(const Component& component, MouseButton button, std::functi
 }
 
 void OnDoubleClick(const Component& component, std::function<void()> handler) {
-    if (QWidget* widget = detail::WidgetOf(component)) MouseHandlers::Of(widget).doubleClick = std::move(handler);
+    if (QWidget* widget = detail::WidgetOf(component))
+        MouseHandlers::Of(widget).doubleClick = std::move(handler);
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "platform/qt/component_record.h"
 #include "platform/qt/colours.h"
+#include "platform/qt/component_record.h"
 
 namespace platform {
 

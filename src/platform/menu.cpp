@@ -75,7 +75,9 @@ void SetMenuItemChecked(const MenuItem& item, bool checked) {
     if (item.record()->action) ShowCheckMark(*item.record()->action, checked);
 }
 
-bool IsMenuItemChecked(const MenuItem& item) { return item.record() && item.record()->checked; }
+bool IsMenuItemChecked(const MenuItem& item) {
+    return item.record() && item.record()->checked;
+}
 
 void ShowPopupMenu(const Menu& menu) {
     if (!menu.record() || !menu.record()->menu) return;

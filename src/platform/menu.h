@@ -14,22 +14,22 @@ struct MenuItemRecord;
 }  // namespace detail
 
 class Menu {
-public:
+  public:
     Menu() = default;
     explicit Menu(std::shared_ptr<detail::MenuRecord> record) : record_(std::move(record)) {}
     const std::shared_ptr<detail::MenuRecord>& record() const { return record_; }
 
-private:
+  private:
     std::shared_ptr<detail::MenuRecord> record_;
 };
 
 class MenuItem {
-public:
+  public:
     MenuItem() = default;
     explicit MenuItem(std::shared_ptr<detail::MenuItemRecord> record) : record_(std::move(record)) {}
     const std::shared_ptr<detail::MenuItemRecord>& record() const { return record_; }
 
-private:
+  private:
     std::shared_ptr<detail::MenuItemRecord> record_;
 };
 

@@ -43,6 +43,8 @@ PacingObserver SetPacingObserver(PacingObserver observer) {
     return observer;
 }
 
-void SetInstantSleeps(bool instant) { g_instantSleeps = instant; }
+void SetInstantSleeps(bool instant) {
+    g_instantSleeps = instant;
+}
 
 }  // namespace platform

@@ -23,7 +23,9 @@ void SeedRandom() {
     SeedRandom(static_cast<unsigned int>(ms.count()));
 }
 
-void SeedRandom(unsigned int seed) { g_state = seed; }
+void SeedRandom(unsigned int seed) {
+    g_state = seed;
+}
 
 int RandomInteger(int low, int high) {
     if (low > high) std::swap(low, high);

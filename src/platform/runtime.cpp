@@ -33,9 +33,13 @@ void InitRuntime(int& argc, char** argv) {
     InitSound();
 }
 
-void RegisterExitRoutine(std::function<void()> routine) { g_exitRoutine = std::move(routine); }
+void RegisterExitRoutine(std::function<void()> routine) {
+    g_exitRoutine = std::move(routine);
+}
 
-void RunMessageLoop() { QApplication::exec(); }
+void RunMessageLoop() {
+    QApplication::exec();
+}
 
 void ShutdownRuntime() {
     if (g_exitRoutine) {

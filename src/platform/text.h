@@ -17,8 +17,8 @@ Text RightText(const Text& text, long long n);
 Text MidText(const Text& text, long long start, long long count);
 // Replaces occurrences of subtext, scanned from the 1-based position start, at most count of them
 // (count < 0: every one). Case-insensitive comparison folds ASCII letters only.
-Text ReplaceSubtext(const Text& text, const Text& subtext, const Text& replacement = Text(), long long start = 1,
-                    long long count = -1, bool caseSensitive = false);
+Text ReplaceSubtext(const Text& text, const Text& subtext, const Text& replacement = Text(),
+                    long long start = 1, long long count = -1, bool caseSensitive = false);
 // Decimal digits, with a minus sign when negative.
 Text FormatAsText(long long value);
 // The text's bytes without a terminating zero.

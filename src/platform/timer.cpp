@@ -38,6 +38,8 @@ void SetTimerPeriod(const Timer& timer, int periodMs) {
     }
 }
 
-int GetTimerPeriod(const Timer& timer) { return timer.record() ? timer.record()->period : 0; }
+int GetTimerPeriod(const Timer& timer) {
+    return timer.record() ? timer.record()->period : 0;
+}
 
 }  // namespace platform

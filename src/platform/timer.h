@@ -12,12 +12,12 @@ struct TimerRecord;
 }
 
 class Timer {
-public:
+  public:
     Timer() = default;
     explicit Timer(std::shared_ptr<detail::TimerRecord> record) : record_(std::move(record)) {}
     const std::shared_ptr<detail::TimerRecord>& record() const { return record_; }
 
-private:
+  private:
     std::shared_ptr<detail::TimerRecord> record_;
 };
 

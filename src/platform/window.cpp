@@ -124,7 +124,11 @@ int GetClientHeight(const Window& window) {
     return form && !form->isMinimized() ? form->height() : 0;
 }
 
-int GetScreenWidth() { return ScreenRect().width(); }
-int GetScreenHeight() { return ScreenRect().height(); }
+int GetScreenWidth() {
+    return ScreenRect().width();
+}
+int GetScreenHeight() {
+    return ScreenRect().height();
+}
 
 }  // namespace platform

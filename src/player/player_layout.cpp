@@ -24,7 +24,8 @@ void OnPlayerResized() {
 void OnMenuFullScreen() {
     PlayerWindow& p = Player();
     if (IsMenuItemChecked(p.fullScreen)) {
-        // The menu is unchecked only after the window is back, so the nested resizes keep the saved rectangle.
+        // The menu is unchecked only after the window is back, so the nested resizes keep the saved
+        // rectangle.
         SetWindowBorder(p.window, Border::Resizable);
         const auto& r = State().windowRect;
         MoveComponent(p.window, r[0], r[1], r[2], r[3]);
@@ -37,8 +38,14 @@ void OnMenuFullScreen() {
     MoveComponent(p.canvas, 0, 0, GetWidth(p.window), GetHeight(p.window));
 }
 
-void OnCanvasDoubleClick() { OnMenuFullScreen(); }
+void OnCanvasDoubleClick() {
+    OnMenuFullScreen();
+}
 
-void OnMenuMinimise() { SetWindowState(Player().window, WindowState::Minimised); }
+void OnMenuMinimise() {
+    SetWindowState(Player().window, WindowState::Minimised);
+}
 
-void OnCanvasRightButtonUp() { ShowPopupMenu(Player().operations); }
+void OnCanvasRightButtonUp() {
+    ShowPopupMenu(Player().operations);
+}

@@ -31,16 +31,19 @@ PlayerWindow CreatePlayerWindow() {
                            .pathMustExist = true,
                            .overwritePrompt = true});
     p.operations = CreateHiddenMenu(p.window, "操作");
-    p.loadFile = AddMenuItem(p.operations, {.caption = "载入文件", .shortcutName = "Ctrl+F1"}, OnMenuLoadFile);
+    p.loadFile =
+        AddMenuItem(p.operations, {.caption = "载入文件", .shortcutName = "Ctrl+F1"}, OnMenuLoadFile);
     p.pause = AddMenuItem(p.operations, {.caption = "暂停播放", .shortcutName = "Ctrl+F2", .disabled = true},
                           OnMenuPause);
     p.resume = AddMenuItem(p.operations, {.caption = "继续播放", .shortcutName = "Ctrl+F3", .disabled = true},
                            OnMenuResume);
     p.remake = AddMenuItem(p.operations, {.caption = "重新制作", .shortcutName = "Ctrl+N"}, OnMenuRemake);
-    p.fullScreen = AddMenuItem(p.operations, {.caption = "全屏", .shortcutName = "Ctrl+F4"}, OnMenuFullScreen);
+    p.fullScreen =
+        AddMenuItem(p.operations, {.caption = "全屏", .shortcutName = "Ctrl+F4"}, OnMenuFullScreen);
     p.minimise = AddMenuItem(p.operations, {.caption = "隐藏", .shortcutName = "Ctrl+F5"}, OnMenuMinimise);
     p.exit = AddMenuItem(p.operations, {.caption = "退出", .shortcutName = "Ctrl+Q"}, OnMenuExit);
-    p.coverTemplate = CreateLabel(p.window, {.place = {173, 188, 286, 64}, .visible = false, .handCursor = true});
+    p.coverTemplate =
+        CreateLabel(p.window, {.place = {173, 188, 286, 64}, .visible = false, .handCursor = true});
     p.canvas = CreateCanvas(p.window, {.place = {0, -15, 650, 450},
                                        .visible = true,
                                        .picture = ReadResource("splash.jpg"),
@@ -58,7 +61,9 @@ PlayerWindow CreatePlayerWindow() {
 
 }  // namespace
 
-PlayerWindow& Player() { return g_player; }
+PlayerWindow& Player() {
+    return g_player;
+}
 
 void LoadPlayerWindow() {
     if (g_player.window.Exists()) {

@@ -10,16 +10,16 @@
 
 struct PlayerWindow {
     platform::Window window;
-    platform::Timer playTimer;     // 时钟播放
-    platform::FileDialog dialog;   // 通用对话框1
-    platform::Menu operations;     // 操作 (hidden; offered as a popup)
-    platform::MenuItem loadFile;   // 载入文件
-    platform::MenuItem pause;      // 暂停播放
-    platform::MenuItem resume;     // 继续播放
-    platform::MenuItem remake;     // 重新制作
-    platform::MenuItem fullScreen; // 全屏
-    platform::MenuItem minimise;   // 隐藏
-    platform::MenuItem exit;       // 退出
+    platform::Timer playTimer;                // 时钟播放
+    platform::FileDialog dialog;              // 通用对话框1
+    platform::Menu operations;                // 操作 (hidden; offered as a popup)
+    platform::MenuItem loadFile;              // 载入文件
+    platform::MenuItem pause;                 // 暂停播放
+    platform::MenuItem resume;                // 继续播放
+    platform::MenuItem remake;                // 重新制作
+    platform::MenuItem fullScreen;            // 全屏
+    platform::MenuItem minimise;              // 隐藏
+    platform::MenuItem exit;                  // 退出
     platform::Label coverTemplate;            // 标签1
     platform::Canvas canvas;                  // 画板相片
     platform::SpriteTemplate objectTemplate;  // 动画物体1
@@ -28,8 +28,9 @@ struct PlayerWindow {
 
 // The components of the player window as last loaded.
 PlayerWindow& Player();
-// Loads the player window with no owner and not modal: created from its design (its created handler runs during
-// the load), centred and shown. A player window that is already loaded is only restored and brought to the front.
+// Loads the player window with no owner and not modal: created from its design (its created handler runs
+// during the load), centred and shown. A player window that is already loaded is only restored and brought to
+// the front.
 void LoadPlayerWindow();
 
 // Handlers of the window's created event and layout (player_layout.cpp).

@@ -13,9 +13,9 @@
 #include <climits>
 #include <vector>
 
-#include "support/maker_fixture.h"
 #include "platform/label.h"
 #include "platform/window.h"
+#include "support/maker_fixture.h"
 
 using namespace platform;
 

@@ -9,9 +9,9 @@
 #include <array>
 
 #include "maker/maker_window.h"
-#include "support/maker_fixture.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
+#include "support/maker_fixture.h"
 
 using namespace platform;
 

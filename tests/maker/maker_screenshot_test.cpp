@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "maker/maker_window.h"
-#include "support/maker_fixture.h"
 #include "platform/resources.h"
+#include "support/maker_fixture.h"
 
 using namespace platform;
 

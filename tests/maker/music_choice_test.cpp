@@ -11,10 +11,10 @@
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "maker/maker_window.h"
-#include "support/maker_fixture.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
+#include "support/maker_fixture.h"
 #include "support/modal.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "effects/stage.h"
-#include "support/maker_fixture.h"
 #include "platform/pacing.h"
+#include "support/maker_fixture.h"
 
 using namespace effects;
 

@@ -1,5 +1,7 @@
 // Play control and the slide timer as a user drives them: clicks on the canvas, the space key, the popup's
 // commands, albums named in Config.ini or chosen in the open dialog.
+#include "player/play_control.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,23 +15,23 @@
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
-#include "player/play_control.h"
 #include "player/player_window.h"
 #include "player/slide_timer.h"
 #include "support/modal.h"
 #include "support/pictures.h"
-#include "support/sound_fixtures.h"
 #include "support/player_fixture.h"
+#include "support/sound_fixtures.h"
 
 using namespace platform;
 
 namespace {
 
 class PlayControlTest : public PlayerTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green), MakePicture(50, 50, Qt::blue)};
+        pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
+                    MakePicture(50, 50, Qt::blue)};
     }
 
     std::string WriteAlbum(const std::string& name, const std::vector<ByteSet>& album) {
@@ -237,9 +239,11 @@ TEST_F(PlayControlTest, ExitPausesAndClosesTheWindow) {
 namespace {
 
 class PlayMusicTest : public PlayControlTest {
-protected:
+  protected:
     std::string Wav() { return sound_test::WriteSineWav(runFolder, "music/tone.wav", 440, 44100); }
-    std::string Mp3(const std::string& name) { return sound_test::WriteSineMp3(runFolder, "music/" + name, 440, 44100); }
+    std::string Mp3(const std::string& name) {
+        return sound_test::WriteSineMp3(runFolder, "music/" + name, 440, 44100);
+    }
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The player window as a user meets it: its design, start-up state, layout, full screen, popup menu, Esc.
+#include "player/player_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,14 +11,15 @@
 #include "app/program_state.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "player/player_window.h"
 #include "support/player_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-Rect Outer() { return GetRect(Player().window); }
+Rect Outer() {
+    return GetRect(Player().window);
+}
 
 }  // namespace
 
@@ -70,8 +73,9 @@ TEST_F(PlayerTest, PopupShowsTheSevenItemsWithShortcutNamesAndPlayItemsDisabled)
         const char* text;
         bool enabled;
     };
-    const Row rows[] = {{"载入文件\tCtrl+F1", true}, {"暂停播放\tCtrl+F2", false}, {"继续播放\tCtrl+F3", false},
-                        {"重新制作\tCtrl+N", true},  {"全屏\tCtrl+F4", true},      {"隐藏\tCtrl+F5", true},
+    const Row rows[] = {{"载入文件\tCtrl+F1", true},  {"暂停播放\tCtrl+F2", false},
+                        {"继续播放\tCtrl+F3", false}, {"重新制作\tCtrl+N", true},
+                        {"全屏\tCtrl+F4", true},      {"隐藏\tCtrl+F5", true},
                         {"退出\tCtrl+Q", true}};
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 7);
@@ -130,8 +134,8 @@ TEST_F(PlayerTest, MaximisedThenFullScreenTwiceReturnsToTheMaximisedRectangle) {
     Wait(50);
     const Rect maximised = Outer();
     ASSERT_NE(maximised.width, 660);
-    EXPECT_EQ(State().windowRect, (std::array<int, 4>{maximised.left, maximised.top, maximised.width,
-                                                       maximised.height}));
+    EXPECT_EQ(State().windowRect,
+              (std::array<int, 4>{maximised.left, maximised.top, maximised.width, maximised.height}));
     ChooseFromPopup("全屏");
     ChooseFromPopup("全屏");
     EXPECT_EQ(Outer(), maximised);

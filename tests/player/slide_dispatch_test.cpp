@@ -19,7 +19,7 @@ using namespace platform;
 namespace {
 
 class SlideDispatchTest : public PlayerTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerTest::SetUp();
         State().pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
@@ -104,7 +104,9 @@ struct LetterCase {
     int repaints;
 };
 
-void PrintTo(const LetterCase& c, std::ostream* out) { *out << c.letter; }
+void PrintTo(const LetterCase& c, std::ostream* out) {
+    *out << c.letter;
+}
 
 class LetterDispatch : public PlayerTest, public ::testing::WithParamInterface<LetterCase> {};
 

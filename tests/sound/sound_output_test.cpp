@@ -42,8 +42,9 @@ struct PieceCase {
 };
 
 // Names the case in test listings instead of printing its bytes.
-void PrintTo(const PieceCase& c, std::ostream* out) { *out << c.name; }
-
+void PrintTo(const PieceCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PieceCase kPieces[] = {
     {"wav", 441.0, 11000,

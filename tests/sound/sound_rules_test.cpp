@@ -42,8 +42,9 @@ struct ContentCase {
 };
 
 // Names the case in test listings instead of printing its bytes.
-void PrintTo(const ContentCase& c, std::ostream* out) { *out << c.name; }
-
+void PrintTo(const ContentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string Wav(const TempFolder& f, const std::string& name) {
     return WriteSineWav(f, name, 441.0, 4410);

@@ -13,7 +13,8 @@
 
 namespace {
 
-// A button's text as the user reads it: without its keyboard mnemonic ("是(&Y)" reads "是", "&Yes" reads "Yes").
+// A button's text as the user reads it: without its keyboard mnemonic ("是(&Y)" reads "是", "&Yes" reads
+// "Yes").
 std::string ButtonText(const QAbstractButton* button) {
     QString text = button->text();
     text.remove(QRegularExpression("\\(&.\\)$"));

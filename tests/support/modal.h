@@ -9,12 +9,13 @@
 // The modal widget is found as the application's active modal widget.
 void AnswerNextModal(std::function<void(QWidget* modal)> answer);
 
-// Like AnswerNextModal, but waits for a dialog (message box or file dialog): a modal window that is no dialog,
-// such as the maker window, is passed over. Lets a test queue the answer to a dialog that a handler shows only
-// after an earlier dialog has closed.
+// Like AnswerNextModal, but waits for a dialog (message box or file dialog): a modal window that is no
+// dialog, such as the maker window, is passed over. Lets a test queue the answer to a dialog that a handler
+// shows only after an earlier dialog has closed.
 void AnswerNextDialog(std::function<void(QWidget* dialog)> answer);
 
-// The folder browser has no owner and is not modal: once it is shown, runs `answer` on it from inside its loop.
+// The folder browser has no owner and is not modal: once it is shown, runs `answer` on it from inside its
+// loop.
 void AnswerNextFolderBrowser(std::function<void(QWidget* browser)> answer);
 // Chooses `folder` in the folder browser and accepts it.
 void ChooseFolderInBrowser(QWidget* browser, const std::string& folder);

@@ -22,7 +22,11 @@ platform::ByteSet MakeAlbumBytes(const std::vector<platform::ByteSet>& pictures)
         for (char c : std::string("~!@#$%^&*")) data.push_back(static_cast<std::uint8_t>(c));
     }
     const auto n = static_cast<std::uint32_t>(data.size());
-    std::vector<std::uint8_t> album{0x0D, 0x0F, 0x3E, 0x03, static_cast<std::uint8_t>(n & 0xFF),
+    std::vector<std::uint8_t> album{0x0D,
+                                    0x0F,
+                                    0x3E,
+                                    0x03,
+                                    static_cast<std::uint8_t>(n & 0xFF),
                                     static_cast<std::uint8_t>((n >> 8) & 0xFF),
                                     static_cast<std::uint8_t>((n >> 16) & 0xFF),
                                     static_cast<std::uint8_t>((n >> 24) & 0xFF)};

@@ -29,7 +29,9 @@ void PlayerTest::TearDown() {
     FreeProgramState();
 }
 
-QWidget* PlayerTest::Widget(const platform::Component& component) { return platform::detail::WidgetOf(component); }
+QWidget* PlayerTest::Widget(const platform::Component& component) {
+    return platform::detail::WidgetOf(component);
+}
 
 void PlayerTest::ClosePlayer() {
     QWidget* window = Widget(Player().window);
@@ -42,7 +44,9 @@ void PlayerTest::ClosePlayer() {
     }
 }
 
-void PlayerTest::Wait(int ms) { QTest::qWait(ms); }
+void PlayerTest::Wait(int ms) {
+    QTest::qWait(ms);
+}
 
 void ChooseFromPopup(const std::string& caption) {
     QWidget* canvas = platform::detail::WidgetOf(Player().canvas);

@@ -9,7 +9,7 @@
 #include "support/temp_folder.h"
 
 class PlayerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

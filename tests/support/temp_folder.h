@@ -6,7 +6,7 @@
 #include "platform/bytes.h"
 
 class TempFolder {
-public:
+  public:
     TempFolder() { dir_.setAutoRemove(true); }
     // The folder's path, without a trailing "/".
     std::string path() const { return dir_.path().toStdString(); }
@@ -16,6 +16,6 @@ public:
     std::string write(const std::string& name, const std::string& bytes) const;
     platform::ByteSet read(const std::string& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };

@@ -1,6 +1,6 @@
 // The main routine of every test executable: the GUI toolkit on the offscreen platform (unless a display is
-// chosen), sound through SDL's dummy driver (unless another is chosen), and the platform started as the program
-// starts it.
+// chosen), sound through SDL's dummy driver (unless another is chosen), and the platform started as the
+// program starts it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const QString runtimeDir = QDir::tempPath() + "/album-tests-xdg";
     QDir().mkpath(runtimeDir);
-    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(runtimeDir,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtimeDir.toLocal8Bit().constData(), 0);
     // Qt keeps file dialog state (the last folder visited) in the user's configuration: each test run gets a
     // configuration folder of its own, so no run depends on what an earlier one left there.

@@ -1,6 +1,6 @@
 #pragma once
-// What a component handle holds inside the platform: the widget, the life of the window that holds it, and how
-// to make another component from the same design (for CopyComponent).
+// What a component handle holds inside the platform: the widget, the life of the window that holds it, and
+// how to make another component from the same design (for CopyComponent).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -33,14 +33,18 @@ QWidget* WidgetOf(const Component& component);
 std::shared_ptr<ComponentRecord> AddComponent(const Component& container,
                                               std::function<QWidget*(QWidget* parent)> makeFromDesign);
 
-// Adopts a widget made elsewhere into Qt's ownership: its parent deletes it. The unique_ptr makes the creation
-// exception-safe until the hand-over.
+// Adopts a widget made elsewhere into Qt's ownership: its parent deletes it. The unique_ptr makes the
+// creation exception-safe until the hand-over.
 template <class W>
 W* GiveToParent(std::unique_ptr<W> widget) {
     return widget.release();
 }
 
-inline QString ToQString(const Text& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline Text FromQString(const QString& text) { return text.toStdString(); }
+inline QString ToQString(const Text& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline Text FromQString(const QString& text) {
+    return text.toStdString();
+}
 
 }  // namespace platform::detail

@@ -28,7 +28,8 @@ QMargins FrameMargins(const FormWidget& w) {
 }
 
 QSize Shrink(QSize outer, const QMargins& m) {
-    return {std::max(0, outer.width() - m.left() - m.right()), std::max(0, outer.height() - m.top() - m.bottom())};
+    return {std::max(0, outer.width() - m.left() - m.right()),
+            std::max(0, outer.height() - m.top() - m.bottom())};
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ FormWidget::FormWidget(const WindowDesign& design, std::shared_ptr<WindowLife> l
 }
 
 void FormWidget::applyFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (minimiseButton_) flags |= Qt::WindowMinimizeButtonHint;
     if (maximiseButton_) flags |= Qt::WindowMaximizeButtonHint;
     if (border_ == Border::None) flags = Qt::Window | Qt::FramelessWindowHint;
@@ -168,7 +169,8 @@ void FormWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton)) move(event->globalPosition().toPoint() - *dragOffset_);
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *dragOffset_);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -198,7 +200,9 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QRect OuterGeometry(const QWidget& window) { return static_cast<const FormWidget&>(window).outerGeometry(); }
+QRect OuterGeometry(const QWidget& window) {
+    return static_cast<const FormWidget&>(window).outerGeometry();
+}
 
 void MoveWindow(QWidget& window, std::optional<int> left, std::optional<int> top, std::optional<int> width,
                 std::optional<int> height) {

@@ -1,6 +1,6 @@
 #pragma once
-// The widget behind a program window: outer (frame-included) geometry, border styles, the Esc key, dragging by
-// the client area, and the window's events.
+// The widget behind a program window: outer (frame-included) geometry, border styles, the Esc key, dragging
+// by the client area, and the window's events.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -16,7 +16,7 @@
 namespace platform::detail {
 
 class FormWidget : public QWidget {
-public:
+  public:
     FormWidget(const WindowDesign& design, std::shared_ptr<WindowLife> life);
 
     std::function<void()> onResized;
@@ -38,7 +38,7 @@ public:
     QRect outerGeometry() const;
     void fillScreen();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,7 +48,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void applyFlags();
     void keepOuterSizeAfterFrameChange();
 

@@ -8,8 +8,12 @@ namespace {
 std::optional<QPoint> g_lastPointer;
 }
 
-void RememberPointer(QPoint globalPosition) { g_lastPointer = globalPosition; }
+void RememberPointer(QPoint globalPosition) {
+    g_lastPointer = globalPosition;
+}
 
-QPoint PointerPosition() { return g_lastPointer.value_or(QCursor::pos()); }
+QPoint PointerPosition() {
+    return g_lastPointer.value_or(QCursor::pos());
+}
 
 }  // namespace platform::detail
