@@ -120,6 +120,26 @@ const DiagonalCase kDiagonalPreview[] = {
 // Everything one run must show: both covers made over the canvas and shown, the pauses, after every step k
 // the right-moving cover at its accumulated left and the down-moving one at T + k·p, both sizes unchanged,
 // and at the end both wholly outside the canvas and destroyed.
+// Runs an effect on the stage while recording its covers (checking their stacking at the first step), checks
+// the run, and checks that the stage is as it was before.
+template <class Case, class CheckRun>
+void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas, void (*run)(),
+                        CheckRun check, const Case& c) {
+    const Rect canvasBefore = GetRect(stage.canvas);
+    ASSERT_EQ(canvasBefore, expectedCanvas);
+    const int childrenBefore = ChildWidgetCount(stage.window);
+    {
+        CoverRecorder* self = nullptr;
+        CoverRecorder recorder(stage.window, [&](int step) {
+            if (step == 1) ExpectCoversStacked(*self, stage);
+        });
+        self = &recorder;
+        run();
+        check(recorder, c);
+    }
+    ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+}
+
 void ExpectDiagonalRun(const CoverRecorder& recorder, const DiagonalCase& c) {
     const QRect canvas(c.canvas.left, c.canvas.top, c.canvas.width, c.canvas.height);
     ASSERT_EQ(recorder.copies().size(), 2u);
@@ -154,19 +174,9 @@ class DiagonalPlayerRun : public PlayerTest, public ::testing::WithParamInterfac
 
 TEST_P(DiagonalPlayerRun, UncoversTheCanvasFromItsTopLeftCorner) {
     const effects::Stage stage = effects::PlayerStage();
-    const Rect canvasBefore = GetRect(stage.canvas);
-    ASSERT_EQ(canvasBefore, GetParam().canvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
-    {
-        CoverRecorder* self = nullptr;
-        CoverRecorder recorder(stage.window, [&](int step) {
-            if (step == 1) ExpectCoversStacked(*self, stage);
-        });
-        self = &recorder;
-        GetParam().run();
-        ExpectDiagonalRun(recorder, GetParam());
-    }
-    ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+    RunRecordingCovers(
+        stage, GetParam().canvas, GetParam().run,
+        [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalPlayerRun, ::testing::ValuesIn(kDiagonalPlayer),
@@ -177,19 +187,9 @@ class DiagonalPreviewRun : public MakerTest, public ::testing::WithParamInterfac
 TEST_P(DiagonalPreviewRun, UncoversTheCanvasFromItsTopLeftCorner) {
     RunMaker([&] {
         const effects::Stage stage = effects::PreviewStage();
-        const Rect canvasBefore = GetRect(stage.canvas);
-        ASSERT_EQ(canvasBefore, GetParam().canvas);
-        const int childrenBefore = ChildWidgetCount(stage.window);
-        {
-            CoverRecorder* self = nullptr;
-            CoverRecorder recorder(stage.window, [&](int step) {
-                if (step == 1) ExpectCoversStacked(*self, stage);
-            });
-            self = &recorder;
-            GetParam().run();
-            ExpectDiagonalRun(recorder, GetParam());
-        }
-        ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+        RunRecordingCovers(
+            stage, GetParam().canvas, GetParam().run,
+            [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
     });
 }
 
@@ -329,19 +329,9 @@ class SplitPlayerRun : public PlayerTest, public ::testing::WithParamInterface<S
 
 TEST_P(SplitPlayerRun, PartsTheCoversFromTheMiddleLine) {
     const effects::Stage stage = effects::PlayerStage();
-    const Rect canvasBefore = GetRect(stage.canvas);
-    ASSERT_EQ(canvasBefore, GetParam().canvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
-    {
-        CoverRecorder* self = nullptr;
-        CoverRecorder recorder(stage.window, [&](int step) {
-            if (step == 1) ExpectCoversStacked(*self, stage);
-        });
-        self = &recorder;
-        GetParam().run();
-        ExpectSplitRun(recorder, GetParam());
-    }
-    ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+    RunRecordingCovers(
+        stage, GetParam().canvas, GetParam().run,
+        [](const CoverRecorder& recorder, const auto& c) { ExpectSplitRun(recorder, c); }, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Curtains, SplitPlayerRun, ::testing::ValuesIn(kSplitPlayer),
@@ -352,20 +342,10 @@ class SplitPreviewRun : public MakerTest, public ::testing::WithParamInterface<S
 TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
     RunMaker([&] {
         const effects::Stage stage = effects::PreviewStage();
-        const Rect canvasBefore = GetRect(stage.canvas);
-        ASSERT_EQ(canvasBefore, GetParam().canvas);
         ASSERT_EQ(WindowWidth(stage), 450);
-        const int childrenBefore = ChildWidgetCount(stage.window);
-        {
-            CoverRecorder* self = nullptr;
-            CoverRecorder recorder(stage.window, [&](int step) {
-                if (step == 1) ExpectCoversStacked(*self, stage);
-            });
-            self = &recorder;
-            GetParam().run();
-            ExpectSplitRun(recorder, GetParam());
-        }
-        ExpectStageUntouched(stage, canvasBefore, childrenBefore);
+        RunRecordingCovers(
+            stage, GetParam().canvas, GetParam().run,
+            [](const CoverRecorder& recorder, const auto& c) { ExpectSplitRun(recorder, c); }, GetParam());
     });
 }
 
