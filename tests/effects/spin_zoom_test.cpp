@@ -322,15 +322,7 @@ class SpinZoomWindowClosedTest : public PlayerTest, public ::testing::WithParamI
 TEST_P(SpinZoomWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
     const ClosedDuringRun c = GetParam();
     const Stage stage = effects::PlayerStage();
-    if (c.closeAfterStep == 0) DestroyComponent(stage.window);
-    int steps = 0;
-    {
-        SpriteFrameRecorder recorder(stage, [&](int step) {
-            if (step == c.closeAfterStep) DestroyComponent(Player().window);
-        });
-        c.run();
-        steps = static_cast<int>(recorder.steps().size());
-    }
+    const int steps = RunClosingThePlayerAfter(stage, c.closeAfterStep, c.run);
     EXPECT_EQ(steps, c.closeAfterStep + 1);
     EXPECT_FALSE(Player().window.Exists());
     EXPECT_FALSE(stage.box.Exists());

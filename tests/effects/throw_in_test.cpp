@@ -279,15 +279,7 @@ class ThrowInWindowClosedTest : public PlayerTest, public ::testing::WithParamIn
 TEST_P(ThrowInWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
     const ClosedDuringRun c = GetParam();
     const Stage stage = effects::PlayerStage();
-    if (c.closeAfterStep == 0) DestroyComponent(stage.window);
-    int steps = 0;
-    {
-        SpriteFrameRecorder recorder(stage, [&](int step) {
-            if (step == c.closeAfterStep) DestroyComponent(Player().window);
-        });
-        PlayEffectThrowIn();
-        steps = static_cast<int>(recorder.steps().size());
-    }
+    const int steps = RunClosingThePlayerAfter(stage, c.closeAfterStep, PlayEffectThrowIn);
     EXPECT_EQ(steps, c.closeAfterStep + 1);
     EXPECT_FALSE(Player().window.Exists());
     EXPECT_FALSE(stage.box.Exists());
