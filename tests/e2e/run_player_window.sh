@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X server and checks its player window as a user sees it: caption, outer
-# size and place (centred), the splash on the canvas in a screenshot; then Esc ends the program with exit code 0.
+# size and place (centred), the splash on the canvas in a screenshot; opens the maker from the popup menu and
+# checks it the same way; then Esc closes the maker and ends the program with exit code 0.
 set -euo pipefail
 program=$(readlink -f "$1")
 work=$(mktemp -d)
@@ -11,7 +12,9 @@ set -euo pipefail
 program=$1
 work=$2
 export SDL_AUDIODRIVER=dummy
-"$program" >"$work/program.log" 2>&1 &
+# The program keeps Config.ini beside itself: a copy in the work folder keeps the build folder clean.
+cp "$program" "$work/photoalbum"
+"$work/photoalbum" >"$work/program.log" 2>&1 &
 pid=$!
 
 wid=""
@@ -42,6 +45,48 @@ mean=$(convert-im6.q16 "$work/screen.png" -crop "600x400+$((x + 20))+$((y + 10))
 echo "canvas grey mean $mean, spread $spread"
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || { echo "the canvas shows no picture"; exit 1; }
 [ -n "${E2E_SCREENSHOT:-}" ] && cp "$work/screen.png" "$E2E_SCREENSHOT"
+
+# The popup's "重新制作" (the second enabled item) opens the maker, centred at its design size, showing its
+# sample photo on the canvas and white around it; Esc closes it again.
+xdotool mousemove $((x + 300)) $((y + 200)) click 3
+sleep 0.5
+xdotool key Down Down Return
+mid=""
+for _ in $(seq 1 100); do
+  mid=$(xdotool search --onlyvisible --name '^制作相册$' 2>/dev/null | head -n 1 || true)
+  [ -n "$mid" ] && break
+  sleep 0.05
+done
+[ -n "$mid" ] || { echo "no maker window after 重新制作"; exit 1; }
+sleep 0.5
+minfo=$(xwininfo -id "$mid")
+mx=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$minfo")
+my=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$minfo")
+mw=$(awk '/Width:/ {print $NF}' <<<"$minfo")
+mh=$(awk '/Height:/ {print $NF}' <<<"$minfo")
+echo "maker $mid at $mx,$my size ${mw}x${mh}"
+[ "$mw" = 450 ] && [ "$mh" = 500 ] || { echo "maker size is ${mw}x${mh}, not 450x500"; exit 1; }
+[ "$mx" = $(((1280 - 450) / 2)) ] && [ "$my" = $(((1024 - 500) / 2)) ] || { echo "maker not centred"; exit 1; }
+xwd -id "$mid" -silent > "$work/maker.xwd"
+convert-im6.q16 "xwd:$work/maker.xwd" "$work/maker.png"
+[ -n "${E2E_SCREENSHOT:-}" ] && cp "$work/maker.png" "${E2E_SCREENSHOT%.png}-maker.png"
+# The sample photo fills the canvas's height (220) and is centred in its 390 width: 346 wide from x = 52.
+photo=$(convert-im6.q16 "$work/maker.png" -crop 300x200+75+185 -colorspace Gray -format "%[fx:standard_deviation]" info:)
+# The canvas's white margin left of the photo, and the white effect group.
+margin=$(convert-im6.q16 "$work/maker.png" -crop 15x200+33+185 -colorspace Gray -format "%[fx:mean]" info:)
+echo "maker photo spread $photo, canvas margin $margin"
+awk -v s="$photo" -v m="$margin" 'BEGIN { exit !(s > 0.05 && m > 0.98) }' || { echo "the maker's canvas is wrong"; exit 1; }
+xdotool windowfocus --sync "$mid" 2>/dev/null || xdotool windowfocus "$mid"
+xdotool key --clearmodifiers Escape
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^制作相册$' >/dev/null 2>&1 || break
+  sleep 0.05
+done
+if xdotool search --onlyvisible --name '^制作相册$' >/dev/null 2>&1; then
+  echo "Esc did not close the maker"
+  exit 1
+fi
+grep -q '^\[album\]' "$work/Config.ini" || { echo "closing the maker stored no settings"; exit 1; }
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
 xdotool key --clearmodifiers Escape
