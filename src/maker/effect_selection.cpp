@@ -29,8 +29,7 @@ Text WithoutLetter(const Text& letters, const Text& letter) {
 void OnEffectBoxClicked(const CheckBox& box, const effects::EffectEntry& effect) {
     const Text letter(1, effect.letter);
     if (IsCheckBoxChecked(box)) {
-        // An effect whose preview is not there simply records its letter.
-        if (effect.preview) effect.preview();
+        effect.preview();
         State().effectLetters = WithoutLetter(State().effectLetters, letter) + letter;
     } else {
         State().effectLetters = WithoutLetter(State().effectLetters, letter);
