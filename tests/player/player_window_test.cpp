@@ -178,3 +178,22 @@ TEST_F(PlayerTest, LeftPressOnTheClientAreaDragsTheWindow) {
     EXPECT_EQ(after.left, before.left + 30);
     EXPECT_EQ(after.top, before.top + 20);
 }
+
+TEST_F(PlayerTest, LeftPressOnACoverLabelDragsTheWindow) {
+    const Label cover = CopyComponent(Player().coverTemplate);
+    MoveComponent(cover, 100, 100, 200, 50);
+    SetVisible(cover, true);
+    QWidget* label = Widget(cover);
+    QWidget* window = Widget(Player().window);
+    const Rect before = Outer();
+    const QPoint start(10, 10);
+    QTest::mousePress(label, Qt::LeftButton, Qt::NoModifier, start);
+    const QPoint to = label->mapTo(window, start) + QPoint(-25, 15);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(window->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(Outer().left, before.left - 25);
+    EXPECT_EQ(Outer().top, before.top + 15);
+    DestroyComponent(cover);
+}
