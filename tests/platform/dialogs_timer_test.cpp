@@ -106,20 +106,22 @@ TEST(Timer, WritingTheSamePeriodChangesNothingAnotherRestartsItZeroStopsIt) {
     QTest::qWait(30);
     EXPECT_EQ(ticks, 0) << "period 0 is stopped";
 
-    SetTimerPeriod(timer, 200);
+    // Rewritten halfway, the same period keeps the running interval: the tick comes at about 400 ms, where a
+    // restart would put it at about 650 ms.
+    SetTimerPeriod(timer, 400);
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(120);
-    SetTimerPeriod(timer, 200);  // the same period: the running interval goes on
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 1000));
+    QTest::qWait(250);
+    SetTimerPeriod(timer, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 3000));
     EXPECT_EQ(ticks, 1);
-    EXPECT_LT(clock.elapsed(), 300) << "rewriting the same period must not restart the timer";
+    EXPECT_LT(clock.elapsed(), 600) << "rewriting the same period must not restart the timer";
 
     ticks = 0;
     QTest::qWait(120);
     SetTimerPeriod(timer, 150);  // another period restarts it
     clock.restart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 3000));
     EXPECT_GE(clock.elapsed(), 140);
 
     SetTimerPeriod(timer, 0);

@@ -84,8 +84,7 @@ TEST_F(PlayControlTest, SpaceBeforeAnyAlbumStartsPlayingWithAnEmptyList) {
     EXPECT_TRUE(State().pictures.empty());
     // The tick finds no picture: the canvas keeps its splash and the timer stays stopped.
     const ByteSet splash = Shown();
-    Wait(50);
-    EXPECT_EQ(Period(), 0);
+    EXPECT_TRUE(WaitFor([] { return Period() == 0; })) << "the tick did not come";
     EXPECT_EQ(Shown(), splash);
     EXPECT_EQ(State().currentIndex, 0);
     PressSpace();
@@ -119,8 +118,7 @@ TEST_F(PlayControlTest, LeftClickLoadsTheStoredAlbumAndPlaysIt) {
     EXPECT_EQ(State().pictures[1], pictures[1]);
     ExpectStates({0, true, false});
     // The first slide comes at once.
-    Wait(60);
-    EXPECT_EQ(State().currentIndex, 1);
+    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
     EXPECT_EQ(Shown(), pictures[0]);
     EXPECT_EQ(Period(), 1000);
     // A second click pauses.
@@ -155,8 +153,7 @@ TEST_F(PlayControlTest, TicksWhilePausedAdvanceWithoutArmingTheTimer) {
     OnMenuResume();
     OnMenuPause();
     ASSERT_EQ(Period(), 1);
-    Wait(60);
-    EXPECT_EQ(State().currentIndex, 1);
+    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
     EXPECT_EQ(Shown(), pictures[0]);
     EXPECT_EQ(Period(), 0);
     Wait(60);
@@ -178,13 +175,12 @@ TEST_F(PlayControlTest, EffectLettersThatNameNoEffectShowTheSlideAtOnce) {
 TEST_F(PlayControlTest, PausingOneMomentAfterASlideShowsOneMorePictureThenStops) {
     State().pictures = pictures;
     PressSpace();
-    Wait(60);
-    ASSERT_EQ(State().currentIndex, 1);
+    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
     ASSERT_EQ(Period(), 1000);
     PressSpace();
     ExpectStates({1, false, true});
-    Wait(1200);
-    EXPECT_EQ(State().currentIndex, 2);
+    // About a second later, one more picture.
+    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 2; }, 5000));
     EXPECT_EQ(Shown(), pictures[1]);
     EXPECT_EQ(Period(), 0);
     Wait(1100);
@@ -217,8 +213,7 @@ TEST_F(PlayControlTest, LoadFileOpensTheAlbumDialogPlaysTheChoiceAndStoresIt) {
     EXPECT_EQ(ReadSetting(kKeyAlbumFile), second);
     ExpectStates({0, true, false});
     EXPECT_EQ(State().currentIndex, 2) << "loading does not reset the index";
-    Wait(60);
-    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
 
     // A cancelled dialog changes nothing.
     AnswerNextModal([](QWidget* dialog) { CancelDialog(dialog); });
@@ -232,8 +227,7 @@ TEST_F(PlayControlTest, ExitPausesAndClosesTheWindow) {
     OnMenuResume();
     ChooseFromPopup("退出");
     EXPECT_EQ(State().playState, 1);
-    Wait(20);
-    EXPECT_FALSE(Player().window.Exists());
+    EXPECT_TRUE(WaitFor([] { return !Player().window.Exists(); }));
 }
 
 namespace {

@@ -131,7 +131,7 @@ TEST_F(PlayerTest, FullScreenAndBackReturnsToTheExactRectangle) {
 
 TEST_F(PlayerTest, MaximisedThenFullScreenTwiceReturnsToTheMaximisedRectangle) {
     SetWindowState(Player().window, WindowState::Maximised);
-    Wait(50);
+    ASSERT_TRUE(WaitFor([] { return State().windowRect[2] != 660; }));
     const Rect maximised = Outer();
     ASSERT_NE(maximised.width, 660);
     EXPECT_EQ(State().windowRect,

@@ -48,6 +48,10 @@ void PlayerTest::Wait(int ms) {
     QTest::qWait(ms);
 }
 
+bool PlayerTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
 void ChooseFromPopup(const std::string& caption) {
     QWidget* canvas = platform::detail::WidgetOf(Player().canvas);
     ASSERT_NE(canvas, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <functional>
 
 #include "platform/component.h"
 #include "support/temp_folder.h"
@@ -19,6 +20,9 @@ class PlayerTest : public ::testing::Test {
     static void ClosePlayer();
     // Lets the event loop run for a while (timers, posted events).
     static void Wait(int ms);
+    // Lets the event loop run until the condition holds (true) or the time is up (false); generous by
+    // default, so that a loaded machine does not fail a test that only waits for a timer.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);
 
     TempFolder runFolder;
 };
