@@ -4,16 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
 
 #include "app/program_state.h"
 #include "maker/maker_window.h"
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
 #include "platform/sound.h"
+#include "support/sound_fixtures.h"
 
 void MakerTest::SetUp() {
     platform::SetRunDirectory(runFolder.path());
@@ -92,53 +91,35 @@ void CloseMaker() {
 
 namespace {
 
-std::string BigEndian(unsigned value, int bytes) {
-    std::string out;
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
+// The bytes of a file made by the sound tests' makers, through a folder of its own.
+template <class Make>
+std::string BytesOf(Make make) {
+    const TempFolder work;
+    const std::string path = make(work);
+    if (path.empty()) return {};
+    return std::string(platform::ReadFileBytes(path).chars());
 }
 
-std::string LittleEndian(unsigned value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
+constexpr int kToneRate = 22050;
 
 }  // namespace
 
 std::string MidiBytes(int beats) {
-    // A note held for the beats at 96 ticks a beat (a two-byte variable-length delta), then the end of the
-    // track.
-    const unsigned ticks = static_cast<unsigned>(beats) * 96;
-    const std::string hold = {static_cast<char>(0x80 | ((ticks >> 7) & 0x7F)),
-                              static_cast<char>(ticks & 0x7F)};
-    const std::string track = std::string("\x00\x90\x3C\x40", 4) + hold + std::string("\x80\x3C\x40", 3) +
-                              std::string("\x00\xFF\x2F\x00", 4);
-    return "MThd" + BigEndian(6, 4) + BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(96, 2) + "MTrk" +
-           BigEndian(static_cast<unsigned>(track.size()), 4) + track;
+    // One note held for the beats, half a second each.
+    const std::vector<std::uint8_t> midi = sound_test::MakeMidi({60}, beats * 480);
+    return std::string(midi.begin(), midi.end());
 }
 
 std::string WavBytes(int milliseconds) {
     // 16-bit mono at 22050 Hz: a quiet 441 Hz tone.
-    const unsigned frames = static_cast<unsigned>(milliseconds) * 22050 / 1000;
-    std::string samples;
-    for (unsigned i = 0; i < frames; ++i) {
-        const double value = 2000.0 * std::sin(2.0 * M_PI * 441.0 * i / 22050.0);
-        samples += LittleEndian(static_cast<unsigned>(static_cast<int>(value)) & 0xFFFF, 2);
-    }
-    return "RIFF" + LittleEndian(36 + frames * 2, 4) + "WAVE" + "fmt " + LittleEndian(16, 4) +
-           LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(22050, 4) + LittleEndian(22050 * 2, 4) +
-           LittleEndian(2, 2) + LittleEndian(16, 2) + "data" + LittleEndian(frames * 2, 4) + samples;
+    return BytesOf([&](const TempFolder& work) {
+        return sound_test::WriteSineWav(work, "tone.wav", 441.0, milliseconds * kToneRate / 1000, 0.06, 1,
+                                        kToneRate);
+    });
 }
 
 std::string Mp3Bytes(int milliseconds) {
-    TempFolder work;
-    const std::string wav = work.write("tone.wav", WavBytes(milliseconds));
-    const std::string mp3 = work.file("tone.mp3");
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "64", QString::fromStdString(wav), QString::fromStdString(mp3)});
-    if (!lame.waitForFinished(30000) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0)
-        return {};
-    const platform::ByteSet bytes = work.read("tone.mp3");
-    return std::string(bytes.chars());
+    return BytesOf([&](const TempFolder& work) {
+        return sound_test::WriteSineMp3(work, "tone.mp3", 441.0, milliseconds * kToneRate / 1000, kToneRate);
+    });
 }
