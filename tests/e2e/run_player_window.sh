@@ -17,22 +17,33 @@ cp "$program" "$work/photoalbum"
 "$work/photoalbum" >"$work/program.log" 2>&1 &
 pid=$!
 
-wid=""
-for _ in $(seq 1 200); do
-  wid=$(xdotool search --onlyvisible --name '^播放相册$' 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || { echo "no window captioned 播放相册"; cat "$work/program.log"; exit 1; }
+# The id of the visible window with that caption, waiting up to ten seconds; empty when there is none.
+find_window() {
+  local id=""
+  for _ in $(seq 1 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  echo "$id"
+}
 
-info=$(xwininfo -id "$wid")
-x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-w=$(awk '/Width:/ {print $NF}' <<<"$info")
-h=$(awk '/Height:/ {print $NF}' <<<"$info")
-echo "window $wid at $x,$y size ${w}x${h}"
-[ "$w" = 660 ] && [ "$h" = 470 ] || { echo "outer size is ${w}x${h}, not 660x470"; exit 1; }
-[ "$x" = $(((1280 - 660) / 2)) ] && [ "$y" = $(((1024 - 470) / 2)) ] || { echo "window not centred"; exit 1; }
+# Checks a window's outer size and that it is centred on the 1280 x 1024 screen; sets x and y to its place.
+check_centred() {
+  local id=$1 width=$2 height=$3 info w h
+  info=$(xwininfo -id "$id")
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/Width:/ {print $NF}' <<<"$info")
+  h=$(awk '/Height:/ {print $NF}' <<<"$info")
+  echo "window $id at $x,$y size ${w}x${h}"
+  [ "$w" = "$width" ] && [ "$h" = "$height" ] || { echo "outer size is ${w}x${h}, not ${width}x${height}"; exit 1; }
+  [ "$x" = $(((1280 - width) / 2)) ] && [ "$y" = $(((1024 - height) / 2)) ] || { echo "window not centred"; exit 1; }
+}
+
+wid=$(find_window 播放相册)
+[ -n "$wid" ] || { echo "no window captioned 播放相册"; cat "$work/program.log"; exit 1; }
+check_centred "$wid" 660 470
 
 sleep 0.5
 xwd -root -silent > "$work/screen.xwd"
@@ -51,28 +62,16 @@ awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || { echo "the canvas shows no p
 xdotool mousemove $((x + 300)) $((y + 200)) click 3
 sleep 0.5
 xdotool key Down Down Return
-mid=""
-for _ in $(seq 1 100); do
-  mid=$(xdotool search --onlyvisible --name '^制作相册$' 2>/dev/null | head -n 1 || true)
-  [ -n "$mid" ] && break
-  sleep 0.05
-done
+mid=$(find_window 制作相册)
 [ -n "$mid" ] || { echo "no maker window after 重新制作"; exit 1; }
 sleep 0.5
-minfo=$(xwininfo -id "$mid")
-mx=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$minfo")
-my=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$minfo")
-mw=$(awk '/Width:/ {print $NF}' <<<"$minfo")
-mh=$(awk '/Height:/ {print $NF}' <<<"$minfo")
-echo "maker $mid at $mx,$my size ${mw}x${mh}"
-[ "$mw" = 450 ] && [ "$mh" = 500 ] || { echo "maker size is ${mw}x${mh}, not 450x500"; exit 1; }
-[ "$mx" = $(((1280 - 450) / 2)) ] && [ "$my" = $(((1024 - 500) / 2)) ] || { echo "maker not centred"; exit 1; }
+check_centred "$mid" 450 500
 xwd -id "$mid" -silent > "$work/maker.xwd"
 convert-im6.q16 "xwd:$work/maker.xwd" "$work/maker.png"
 [ -n "${E2E_SCREENSHOT:-}" ] && cp "$work/maker.png" "${E2E_SCREENSHOT%.png}-maker.png"
 # The sample photo fills the canvas's height (220) and is centred in its 390 width: 346 wide from x = 52.
 photo=$(convert-im6.q16 "$work/maker.png" -crop 300x200+75+185 -colorspace Gray -format "%[fx:standard_deviation]" info:)
-# The canvas's white margin left of the photo, and the white effect group.
+# The canvas's white margin left of the photo.
 margin=$(convert-im6.q16 "$work/maker.png" -crop 15x200+33+185 -colorspace Gray -format "%[fx:mean]" info:)
 echo "maker photo spread $photo, canvas margin $margin"
 awk -v s="$photo" -v m="$margin" 'BEGIN { exit !(s > 0.05 && m > 0.98) }' || { echo "the maker's canvas is wrong"; exit 1; }
