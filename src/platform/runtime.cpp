@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThreadPool>
 #include <QTranslator>
 #include <cstdlib>
 #include <memory>
@@ -47,6 +48,8 @@ void ShutdownRuntime() {
         routine();
     }
     ShutdownSound();
+    // Qt's worker threads (smooth picture scaling uses them) end here, not while the process exits.
+    QThreadPool::globalInstance()->waitForDone();
     // The application object must go before main's argc, which it refers to, goes out of scope.
     if (g_translator) QCoreApplication::removeTranslator(g_translator.get());
     g_translator.reset();
