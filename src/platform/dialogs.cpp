@@ -94,6 +94,8 @@ Text BrowseForFolder(const Text& title) {
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
     box.show();
+    box.raise();
+    box.activateWindow();
     loop.exec();
     if (box.result() != QDialog::Accepted || box.selectedFiles().isEmpty()) return {};
     QString folder = box.selectedFiles().constFirst();

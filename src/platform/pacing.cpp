@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/qt/component_record.h"
+#include "platform/qt/screen_flush.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,10 @@ void ProcessPendingEvents() {
 }
 
 void RepaintNow(const Window& window) {
-    if (QWidget* w = detail::WidgetOf(window)) w->repaint();
+    if (QWidget* w = detail::WidgetOf(window)) {
+        w->repaint();
+        detail::FlushPaintingToScreen();
+    }
     Observe(PacingKind::Repaint, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThreadPool>
@@ -20,6 +21,16 @@ std::unique_ptr<QApplication> g_application;
 std::unique_ptr<QTranslator> g_translator;
 std::function<void()> g_exitRoutine;
 
+// The windows' designs size every label, button and check box for the Chinese desktop face, whose digits and
+// signs are narrow ("100%" in bold 16-pixel characters fits 40 pixels). Left to itself Qt takes Latin letters
+// and digits from the default sans-serif face, which is a quarter wider, and clips them; WenQuanYi Micro Hei
+// draws the Chinese characters and the Latin ones in the designed widths.
+void UseDesignFont() {
+    QFont font = QApplication::font();
+    font.setFamilies({"WenQuanYi Micro Hei"});
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 void InitRuntime(int& argc, char** argv) {
@@ -30,6 +41,7 @@ void InitRuntime(int& argc, char** argv) {
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(g_translator.get());
     }
+    UseDesignFont();
     QDir::setCurrent(detail::ToQString(GetRunDirectory()));
     InitSound();
 }

@@ -1,8 +1,12 @@
 #include "platform/window.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <optional>
+#include <vector>
 
 #include "platform/qt/component_record.h"
 #include "platform/qt/form_widget.h"
@@ -13,6 +17,31 @@ namespace {
 detail::FormWidget* FormOf(const Window& window) {
     return static_cast<detail::FormWidget*>(detail::WidgetOf(window));
 }
+
+// Disables every other window of the program while a modal window is shown, and enables them again when it
+// has closed. Only the windows that exist now are disabled: a window opened later by the modal one (the
+// folder browser, which has no owner) takes input, and so does the modal window itself. Qt's own application
+// modality would block such a window too.
+class OtherWindowsDisabled {
+  public:
+    explicit OtherWindowsDisabled(const QWidget& modal) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == &modal || !window->isEnabled() || !window->isVisible()) continue;
+            window->setEnabled(false);
+            disabled_.emplace_back(window);
+        }
+    }
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+    ~OtherWindowsDisabled() {
+        for (const QPointer<QWidget>& window : disabled_) {
+            if (window) window->setEnabled(true);
+        }
+    }
+
+  private:
+    std::vector<QPointer<QWidget>> disabled_;
+};
 
 QRect ScreenRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -50,7 +79,8 @@ void ShowLoadedWindow(const Window& window, bool modal) {
     const QRect screen = ScreenRect();
     form->move(screen.left() + (screen.width() - outer.width()) / 2,
                screen.top() + (screen.height() - outer.height()) / 2);
-    if (modal) form->setWindowModality(Qt::ApplicationModal);
+    std::optional<OtherWindowsDisabled> othersDisabled;
+    if (modal) othersDisabled.emplace(*form);
     form->show();
     form->raise();
     form->activateWindow();

@@ -97,7 +97,7 @@ TEST_F(MakerTest, WindowOpensCentredFixedWhiteWithOnlyTheCloseButton) {
         EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(form->parentWidget(), nullptr) << "no owner: the maker has its own taskbar entry";
         EXPECT_EQ(form->palette().color(QPalette::Window), QColor(Qt::white));
-        EXPECT_EQ(QApplication::activeModalWidget(), form);
+        EXPECT_TRUE(form->isEnabled()) << "the maker itself takes input";
     });
 }
 
@@ -282,6 +282,30 @@ TEST_F(MakerTest, OtherWindowsAreBlockedWhileTheirTimersGoOn) {
     EXPECT_EQ(clicks, 1) << "usable again once the maker has closed";
     (void)timer;
     Widget(other)->close();
+}
+
+TEST_F(MakerTest, AWindowOpenedWhileTheMakerIsShownTakesInputAndLeavesTheMakerUsable) {
+    // The folder browser is such a window: it has no owner and is opened from the maker.
+    RunMaker([&] {
+        const Window later =
+            CreateWindowFromDesign({.caption = "later", .outerWidth = 200, .outerHeight = 100});
+        int laterClicks = 0;
+        const Button button = CreateButton(later, {.place = {10, 10, 80, 30}, .caption = "press"});
+        OnButtonClicked(button, [&] { ++laterClicks; });
+        ShowLoadedWindow(later, false);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(later)));
+        QTest::mouseClick(Widget(later)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          Widget(button)->geometry().center());
+        EXPECT_EQ(laterClicks, 1) << "the later window is not blocked by the maker";
+
+        int makerClicks = 0;
+        const Button inMaker = CreateButton(Maker().window, {.place = {10, 470, 40, 20}, .caption = "x"});
+        OnButtonClicked(inMaker, [&] { ++makerClicks; });
+        QTest::mouseClick(Widget(Maker().window)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          Widget(inMaker)->geometry().center());
+        EXPECT_EQ(makerClicks, 1) << "the maker stays usable while the later window is open";
+        Widget(later)->close();
+    });
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#include "platform/qt/screen_flush.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+
+namespace platform::detail {
+
+void FlushPaintingToScreen() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    // Qt sends its drawing requests when its event loop next runs; code that paints without returning to the
+    // loop (a preview's frames, the album writer's progress) would otherwise show nothing until it ends. A
+    // round trip makes sure the server has drawn them before the next frame is painted.
+    xcb_flush(connection);
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+}
+
+}  // namespace platform::detail
