@@ -1,9 +1,11 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -31,6 +33,22 @@ QStringList NameFilters(const Text& filter) {
     return filters;
 }
 
+// Gives the keyboard back to the window that had it when a dialog opened, once the dialog has closed, as the
+// desktop does for the window a dialog belongs to: after loading an album the space key pauses the player at
+// once. Without a window manager nobody else would give it back.
+class ActiveWindowRestored {
+  public:
+    ActiveWindowRestored() : window_(QApplication::activeWindow()) {}
+    ActiveWindowRestored(const ActiveWindowRestored&) = delete;
+    ActiveWindowRestored& operator=(const ActiveWindowRestored&) = delete;
+    ~ActiveWindowRestored() {
+        if (window_ && window_->isVisible() && window_->isEnabled()) window_->activateWindow();
+    }
+
+  private:
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 int ShowMessageBox(const Text& text, int flags, const Text& caption) {
@@ -55,6 +73,7 @@ int ShowMessageBox(const Text& text, int flags, const Text& caption) {
     QMessageBox box(icon, ToQString(caption), ToQString(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    const ActiveWindowRestored restore;
     const int answer = box.exec();
     if (!yesNo) return kAnswerOk;
     return answer == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
@@ -76,6 +95,7 @@ bool ShowFileDialog(const FileDialog& dialog) {
     const QString initial = ToQString(settings.initialDirectory);
     if (!initial.isEmpty() && QDir(initial).exists()) box.setDirectory(initial);
     if (!proposed.isEmpty()) box.selectFile(proposed);
+    const ActiveWindowRestored restore;
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     settings.fileName = FromQString(box.selectedFiles().constFirst());
     return true;

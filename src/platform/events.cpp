@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
+#include <QWidget>
 
 #include "platform/qt/component_record.h"
 #include "platform/qt/pointer.h"
@@ -28,7 +29,9 @@ class MouseHandlers : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        Q_UNUSED(watched);
+        // A disabled component (its window disabled while a modal window is shown) takes no clicks; Qt hands
+        // the events to the filters all the same.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isEnabled()) return false;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
                 return true;  // the component takes the press; its release is what the program handles

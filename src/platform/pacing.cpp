@@ -36,6 +36,10 @@ void ProcessPendingEvents() {
 
 void RepaintNow(const Window& window) {
     if (QWidget* w = detail::WidgetOf(window)) {
+        // A component just shown (the album writer's progress group) is painted only once Qt has taken in
+        // its pending update requests; the rest of the posted events (input, queued calls) waits for the
+        // loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         w->repaint();
         detail::FlushPaintingToScreen();
     }

@@ -1,0 +1,82 @@
+#include "e2e/maker_steps.h"
+
+#include <QCryptographicHash>
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "e2e/screen_checks.h"
+
+namespace e2e {
+
+// The group box 分组框_效果 lies at (31, 84); each box's mark is 8 pixels into its left end.
+const EffectBox kEffectBoxes[10] = {
+    {"百叶窗2", {31 + 15 + 8, 84 + 47 + 12}}, {"百叶窗1", {31 + 15 + 8, 84 + 15 + 12}},
+    {"自旋", {31 + 89 + 8, 84 + 15 + 12}},    {"对角拉幕", {31 + 312 + 8, 84 + 47 + 12}},
+    {"旋转", {31 + 163 + 8, 84 + 15 + 12}},   {"开合", {31 + 237 + 8, 84 + 15 + 12}},
+    {"投击", {31 + 237 + 8, 84 + 47 + 12}},   {"溶解", {31 + 89 + 8, 84 + 47 + 12}},
+    {"弹跳", {31 + 163 + 8, 84 + 47 + 12}},   {"中轴旋转", {31 + 312 + 8, 84 + 15 + 12}},
+};
+
+std::optional<WindowId> OpenMaker(XDriver& x, WindowId player) {
+    x.click(x.geometry(player).topLeft() + QPoint(330, 220), 3);
+    if (!x.waitForPopup()) return std::nullopt;
+    // 载入文件, then 重新制作: the two play items are disabled while nothing plays.
+    x.press("Down");
+    x.press("Down");
+    x.press("Return");
+    return x.waitForWindow("制作相册");
+}
+
+std::string WaitForDialogOver(XDriver& x, const std::string& owner) {
+    std::string caption;
+    XDriver::waitUntil(
+        [&] {
+            caption = x.focusedCaption();
+            return !caption.empty() && caption != owner && caption != "播放相册";
+        },
+        10s);
+    return caption == owner || caption == "播放相册" ? std::string() : caption;
+}
+
+bool ChooseFolder(XDriver& x, WindowId maker, const std::string& folder) {
+    x.clickIn(maker, kBrowseButton);
+    if (!x.waitForWindow("请选择目录")) return false;
+    if (!XDriver::waitUntil([&] { return x.focusedCaption() == "请选择目录"; }, 5s)) return false;
+    x.typeText(folder);
+    x.press("Return");
+    return x.waitForWindowGone("请选择目录");
+}
+
+int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box) {
+    // A second connection watches the canvas while this one clicks: the preview runs inside the click.
+    std::atomic<bool> stop = false;
+    std::set<QByteArray> pictures;
+    std::thread watcher([&] {
+        XDriver eye;
+        while (!stop) {
+            const QImage canvas = eye.capture(maker, kMakerCanvas);
+            pictures.insert(QCryptographicHash::hash(QByteArrayView(canvas.constBits(), canvas.sizeInBytes()),
+                                                     QCryptographicHash::Md5));
+        }
+    });
+    std::this_thread::sleep_for(50ms);
+    x.clickIn(maker, box.mark);
+    // The preview has ended when the canvas has stood still for a while.
+    QImage last = x.capture(maker, kMakerCanvas);
+    auto stillSince = std::chrono::steady_clock::now();
+    const auto end = stillSince + 15s;
+    while (std::chrono::steady_clock::now() < end && std::chrono::steady_clock::now() - stillSince < 1200ms) {
+        std::this_thread::sleep_for(20ms);
+        const QImage now = x.capture(maker, kMakerCanvas);
+        if (!SamePixels(now, last)) {
+            last = now;
+            stillSince = std::chrono::steady_clock::now();
+        }
+    }
+    stop = true;
+    watcher.join();
+    return static_cast<int>(pictures.size());
+}
+
+}  // namespace e2e

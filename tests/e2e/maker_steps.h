@@ -1,0 +1,46 @@
+#pragma once
+// The steps of the maker's road as a user takes them, shared by the roads with and without a window manager:
+// the design places of the maker's components, opening the maker from the player's popup menu, choosing a
+// folder in the folder browser, checking an effect while watching its preview on the screen.
+#include <QPoint>
+#include <QRect>
+#include <string>
+
+#include "e2e/x_driver.h"
+
+namespace e2e {
+
+// Places in the maker's client area, from its design.
+inline constexpr QPoint kBrowseButton{348, 22};
+inline constexpr QPoint kMakeButton{348, 64};
+inline constexpr QPoint kMusicList{160, 444};
+inline constexpr QPoint kAuditionButton{388, 444};
+inline constexpr QRect kMakerCanvas{30, 175, 390, 220};
+inline constexpr QRect kWorkingText{120, 250, 172, 24};
+inline constexpr QRect kPercentage{292, 250, 40, 24};
+inline constexpr QRect kProgressBar{53, 293, 346, 32};
+
+// An effect's check box: its caption and the place of its mark in the maker's client area.
+struct EffectBox {
+    const char* caption;
+    QPoint mark;
+};
+// The ten effect boxes in the order of their letters "a" to "j".
+extern const EffectBox kEffectBoxes[10];
+
+// Opens the maker through the player's popup menu ("重新制作", while nothing plays) and gives its window.
+std::optional<WindowId> OpenMaker(XDriver& x, WindowId player);
+
+// Presses 浏览…, types the folder into the browser and confirms it; false when no browser came or it did not
+// close.
+bool ChooseFolder(XDriver& x, WindowId maker, const std::string& folder);
+
+// Checks an effect's box and watches the maker's canvas on the screen meanwhile: the number of different
+// pictures the canvas showed while the preview ran.
+int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box);
+
+// The caption of the window that takes the keyboard once a dialog has opened over `owner`, or "" when none
+// came.
+std::string WaitForDialogOver(XDriver& x, const std::string& owner);
+
+}  // namespace e2e

@@ -1,0 +1,80 @@
+#pragma once
+// The test's own connection to the X server the program runs on: it finds the program's windows by caption,
+// reads what each window shows by its id (XGetImage, so the pixels are exactly what is on the screen), and
+// gives real input through the XTEST extension, as a user's mouse and keyboard would.
+#include <QImage>
+#include <QRect>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// An X window's id (Xlib's own header stays out of the tests: its macros clash with Qt's names).
+using WindowId = unsigned long;
+
+class XDriver {
+  public:
+    XDriver();
+    ~XDriver();
+    XDriver(const XDriver&) = delete;
+    XDriver& operator=(const XDriver&) = delete;
+
+    // The mapped window with exactly this caption (the program's own window, not a window manager's frame),
+    // once it appears; nothing when it has not appeared within the time.
+    std::optional<WindowId> waitForWindow(const std::string& caption,
+                                          std::chrono::milliseconds timeout = 10s);
+    // True once no mapped window has this caption.
+    bool waitForWindowGone(const std::string& caption, std::chrono::milliseconds timeout = 10s);
+    // The mapped override-redirect windows of the program (popup menus and drop-down lists), newest on top.
+    std::vector<WindowId> popups();
+    std::optional<WindowId> waitForPopup(std::chrono::milliseconds timeout = 5s);
+    bool waitForNoPopup(std::chrono::milliseconds timeout = 5s);
+
+    // The whole screen.
+    QRect screen();
+    // The window's place on the screen and its size, without a window manager's frame.
+    QRect geometry(WindowId window);
+    // The window's place and size with the frame a window manager gave it.
+    QRect outerGeometry(WindowId window);
+    // The caption of the window that has the keyboard focus (or its nearest named ancestor).
+    std::string focusedCaption();
+    // The top-level windows (frames included) from the bottom of the stack to the top.
+    std::vector<WindowId> stackingOrder();
+    // The top-level window (a frame under a window manager) that holds this window.
+    WindowId topLevelOf(WindowId window);
+
+    // What the window shows, or the part of it given in window coordinates.
+    QImage capture(WindowId window, std::optional<QRect> area = std::nullopt);
+    // What the screen shows in that rectangle.
+    QImage captureScreen(const QRect& area);
+
+    // Input, at screen coordinates.
+    void moveTo(QPoint at);
+    void click(QPoint at, unsigned button = 1);
+    void doubleClick(QPoint at);
+    void press(const std::string& keysym);
+    void typeText(const std::string& text);
+    // Clicks a point given in the window's own coordinates.
+    void clickIn(WindowId window, QPoint at, unsigned button = 1) {
+        click(geometry(window).topLeft() + at, button);
+    }
+
+    // Runs until the condition holds or the time is up.
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+  private:
+    std::string captionOf(WindowId window);
+    void collectNamed(WindowId parent, const std::string& caption, std::vector<WindowId>& found);
+    void keyWithShift(unsigned char code, bool shift);
+
+    _XDisplay* display_ = nullptr;
+};
+
+}  // namespace e2e
