@@ -33,12 +33,29 @@ QStringList NameFilters(const Text& filter) {
     return filters;
 }
 
+// The program's window that takes input now: the active one, or, while the keyboard is between windows (a
+// dialog has just closed and the window system has not yet given it on), the one program window that is
+// enabled (the others are disabled while a modal window is shown).
+QWidget* WindowTakingInput() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !window->isEnabled() || qobject_cast<QDialog*>(window) ||
+            window->windowType() == Qt::Popup) {
+            continue;
+        }
+        if (found) return nullptr;  // more than one: leave the choice to the window system
+        found = window;
+    }
+    return found;
+}
+
 // Gives the keyboard back to the window that had it when a dialog opened, once the dialog has closed, as the
 // desktop does for the window a dialog belongs to: after loading an album the space key pauses the player at
 // once. Without a window manager nobody else would give it back.
 class ActiveWindowRestored {
   public:
-    ActiveWindowRestored() : window_(QApplication::activeWindow()) {}
+    ActiveWindowRestored() : window_(WindowTakingInput()) {}
     ActiveWindowRestored(const ActiveWindowRestored&) = delete;
     ActiveWindowRestored& operator=(const ActiveWindowRestored&) = delete;
     ~ActiveWindowRestored() {

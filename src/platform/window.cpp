@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -21,26 +22,46 @@ detail::FormWidget* FormOf(const Window& window) {
 // Disables every other window of the program while a modal window is shown, and enables them again when it
 // has closed. Only the windows that exist now are disabled: a window opened later by the modal one (the
 // folder browser, which has no owner) takes input, and so does the modal window itself. Qt's own application
-// modality would block such a window too.
-class OtherWindowsDisabled {
+// modality would block such a window too. A disabled window that the window manager activates (a click on
+// it raises it) hands the front place back to the modal window, which is the one the user can work with.
+class OtherWindowsDisabled : public QObject {
   public:
-    explicit OtherWindowsDisabled(const QWidget& modal) {
+    explicit OtherWindowsDisabled(QWidget& modal) : modal_(&modal), active_(QApplication::activeWindow()) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window == &modal || !window->isEnabled() || !window->isVisible()) continue;
             window->setEnabled(false);
+            window->installEventFilter(this);
             disabled_.emplace_back(window);
         }
     }
     OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
     OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
-    ~OtherWindowsDisabled() {
+    ~OtherWindowsDisabled() override {
         for (const QPointer<QWidget>& window : disabled_) {
-            if (window) window->setEnabled(true);
+            if (!window) continue;
+            window->removeEventFilter(this);
+            window->setEnabled(true);
         }
+        // The window that had the keyboard before gets it back, as when an owned window closes.
+        if (active_ && active_->isVisible() && active_->isEnabled()) active_->activateWindow();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && modal_) {
+            QTimer::singleShot(0, modal_, [modal = modal_] {
+                if (!modal) return;
+                modal->raise();
+                modal->activateWindow();
+            });
+        }
+        return QObject::eventFilter(watched, event);
     }
 
   private:
+    QPointer<QWidget> modal_;
     std::vector<QPointer<QWidget>> disabled_;
+    QPointer<QWidget> active_;
 };
 
 QRect ScreenRect() {

@@ -61,8 +61,14 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
     ASSERT_TRUE(XDriver::waitUntil([&] { return x.outerGeometry(*maker).size() == QSize(450, 500); }, 5s));
     EXPECT_EQ(x.outerGeometry(*maker).topLeft(),
               QPoint((screen.width() - 450) / 2, (screen.height() - 500) / 2));
-    EXPECT_GT(GreySpread(x.capture(*maker, QRect(75, 185, 300, 200))), 0.05) << "no sample photo";
-    EXPECT_GT(ShareOf(x.capture(*maker, QRect(33, 185, 15, 200)), Qt::white, 4), 0.98) << "no white margin";
+    // Drawn once the sample photo shows and the canvas's white margin left of it.
+    EXPECT_TRUE(XDriver::waitUntil(
+        [&] {
+            return GreySpread(x.capture(*maker, QRect(75, 185, 300, 200))) > 0.05 &&
+                   ShareOf(x.capture(*maker, QRect(33, 185, 15, 200)), Qt::white, 4) > 0.98;
+        },
+        5s))
+        << "no sample photo with white margins";
     ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s));
     x.press("Escape");
     ASSERT_TRUE(x.waitForWindowGone("制作相册")) << "Esc did not close the maker";
@@ -89,7 +95,7 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
     // The caption's own pixels, away from the button's edge (which shows hover and focus).
     const QRect auditionCaption(374, 437, 28, 15);
     x.moveTo(x.geometry(*maker).topLeft() + QPoint(10, 480));
-    const QImage auditionIdle = x.capture(*maker, auditionCaption);
+    const QImage auditionIdle = x.captureSettled(*maker, auditionCaption);
     const std::size_t soundBefore = program.soundWritten().size();
     x.clickIn(*maker, kMusicList);
     const auto list = x.waitForPopup();

@@ -108,7 +108,8 @@ TEST(PlayerRoad, OpensLoadsPlaysPausesGoesFullScreenAndEnds) {
         << "no open dialog after 载入文件";
     const auto dialog = x.waitForWindow(dialogCaption);
     ASSERT_TRUE(dialog);
-    EXPECT_GT(GreySpread(x.capture(*dialog)), 0.05) << "the open dialog is not drawn";
+    EXPECT_TRUE(XDriver::waitUntil([&] { return GreySpread(x.capture(*dialog)) > 0.05; }, 5s))
+        << "the open dialog is not drawn";
     x.typeText(album);
     x.press("Return");
     ASSERT_TRUE(x.waitForWindowGone(dialogCaption)) << "the dialog took no file";

@@ -68,8 +68,15 @@ QImage ToQImage(XImage& image) {
 
 }  // namespace
 
+// Windows come and go while the test looks at them; a request about one that has just gone fails, and the
+// test looks again, instead of Xlib ending the process.
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("no X display");
+    XSetErrorHandler(IgnoreErrors);
 }
 
 XDriver::~XDriver() {
@@ -129,6 +136,12 @@ std::optional<Window> XDriver::waitForWindow(const std::string& caption, std::ch
         },
         timeout);
     return result;
+}
+
+int XDriver::countWindows(const std::string& caption) {
+    std::vector<Window> found;
+    collectNamed(DefaultRootWindow(display_), caption, found);
+    return static_cast<int>(found.size());
 }
 
 bool XDriver::waitForWindowGone(const std::string& caption, std::chrono::milliseconds timeout) {
@@ -235,6 +248,17 @@ QImage XDriver::capture(Window window, std::optional<QRect> area) {
         XGetImage(display_, window, part.x(), part.y(), static_cast<unsigned>(part.width()),
                   static_cast<unsigned>(part.height()), AllPlanes, ZPixmap));
     return image ? ToQImage(*image) : QImage();
+}
+
+QImage XDriver::captureSettled(WindowId window, std::optional<QRect> area) {
+    QImage before = capture(window, area);
+    for (int tries = 0; tries < 50; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        QImage now = capture(window, area);
+        if (now == before) return now;
+        before = std::move(now);
+    }
+    return before;
 }
 
 QRect XDriver::screen() {

@@ -30,6 +30,8 @@ class XDriver {
     // once it appears; nothing when it has not appeared within the time.
     std::optional<WindowId> waitForWindow(const std::string& caption,
                                           std::chrono::milliseconds timeout = 10s);
+    // How many mapped windows have this caption.
+    int countWindows(const std::string& caption);
     // True once no mapped window has this caption.
     bool waitForWindowGone(const std::string& caption, std::chrono::milliseconds timeout = 10s);
     // The mapped override-redirect windows of the program (popup menus and drop-down lists), newest on top.
@@ -52,6 +54,8 @@ class XDriver {
 
     // What the window shows, or the part of it given in window coordinates.
     QImage capture(WindowId window, std::optional<QRect> area = std::nullopt);
+    // What the window shows once it has stopped changing (two captures a tenth of a second apart agree).
+    QImage captureSettled(WindowId window, std::optional<QRect> area = std::nullopt);
     // What the screen shows in that rectangle.
     QImage captureScreen(const QRect& area);
 
