@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,16 +173,26 @@ void DiskCapture::Drain() {
     while (!stop_) {
         pollfd wait{readEnd_, POLLIN, 0};
         ::poll(&wait, 1, 20);
+        // Read and kept under the lock: bytes that have left the FIFO are always counted.
+        const std::lock_guard lock(mutex_);
         for (;;) {
             const ssize_t got = ::read(readEnd_, buffer, sizeof buffer);
             if (got <= 0) break;
-            const std::lock_guard lock(mutex_);
             bytes_.insert(bytes_.end(), buffer, buffer + got);
         }
     }
 }
 
 std::size_t DiskCapture::FramesWritten() const {
+    // With the device closed, everything it wrote is in the FIFO: the count waits until all of it is read,
+    // so it is exact.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int waiting = 0;
+    while (readEnd_ >= 0 && !platform::GetSoundActivity().deviceRunning &&
+           ::ioctl(readEnd_, FIONREAD, &waiting) == 0 && waiting > 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const std::lock_guard lock(mutex_);
     return bytes_.size() / 4;
 }
