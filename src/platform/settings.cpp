@@ -3,10 +3,16 @@
 // GB18030 on disk (a UTF-8 file that starts with the UTF-8 mark stays UTF-8) and UTF-8 in memory.
 #include "platform/settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -192,10 +198,47 @@ Place Locate(const IniFile& file, std::string_view section, std::string_view key
     return place;
 }
 
-// The file's bytes; nullopt when it exists but cannot be read or is too large to be a settings file.
+// An advisory lock on a lock file beside the settings file, held for one read-change-write, so that two
+// running copies of the program never write back a file that misses the other's change. The lock file stays
+// (removing it would let a third copy lock a new file while the second still holds the old one). When the
+// lock file cannot be made (a read-only folder) or another copy holds the lock for very long, the update goes
+// on without it: a settings write must never freeze the program.
+class UpdateLock {
+  public:
+    explicit UpdateLock(const std::string& settingsPath) {
+        fd_ = ::open((settingsPath + ".lock").c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                     0666);
+        if (fd_ < 0) return;
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+        auto pause = std::chrono::microseconds(200);
+        const auto giveUp = std::chrono::steady_clock::now() + kLongestWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) return;
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        }
+    }
+    ~UpdateLock() {
+        // Closing the descriptor releases the lock.
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+  private:
+    static constexpr auto kLongestWait = std::chrono::seconds(10);
+    int fd_ = -1;
+};
+
+// The file's bytes; empty when there is no file; nullopt when something is there that cannot be read as a
+// settings file: a folder, a device, a FIFO, a symbolic link loop, a file too large to be a settings file.
 std::optional<std::string> LoadFile(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::string();
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::string();
+        return std::nullopt;
+    }
     if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) return std::nullopt;
     const ByteSet bytes = ReadFileBytes(path);
     if (bytes.empty() && info.st_size > 0) return std::nullopt;
@@ -249,6 +292,7 @@ bool WriteIniText(const Text& path, const Text& section, const Text& key, const 
     if (!IsSafeName(s, false) || !IsSafeName(k, true)) return false;
     const std::string_view v = OneLine(value);
 
+    const UpdateLock lock(p);
     std::optional<std::string> bytes = LoadFile(p);
     if (!bytes) return false;
     const IniFile file(std::move(*bytes));

@@ -1,13 +1,16 @@
 #pragma once
 // The program's one set of sound players: one MP3 player, one MIDI player and any number of WAV players.
-// All playback is asynchronous. Without an audio device every call is silently a no-op.
+// All playback is asynchronous. The audio device is opened when a sound starts and closed when the last one
+// stops, so nothing runs for sound while all is quiet. Without an audio device nothing plays: the calls that
+// report a result give false, the others do nothing.
 #include "platform/text.h"
 
 namespace platform {
 
-// Opens the audio device (once); false when there is none, and sound stays off.
+// Turns sound on. The device is not touched yet: a machine without sound hears of it (and SDL prints its
+// complaints) only when something is asked to sound. Always true.
 bool InitSound();
-// Stops everything and closes the audio device.
+// Stops everything, closes the audio device if it is open and turns sound off.
 void ShutdownSound();
 
 // Removes the current MP3 player, then plays the MP3 file `count` times (-1: endlessly). Empty path: nothing.
@@ -22,8 +25,9 @@ void StopAllSound();
 
 // What the players are doing now (for diagnostics and tests).
 struct SoundActivity {
-    bool deviceOpen = false;
-    bool mp3Player = false;  // an MP3 player exists: sounding, paused or played to its end
+    bool deviceOpen = false;     // sound is on (InitSound ran): players may be started
+    bool deviceRunning = false;  // the audio device is open now, which it is only while something sounds
+    bool mp3Player = false;      // an MP3 player exists: sounding, paused or played to its end
     bool mp3Paused = false;
     bool mp3Sounding = false;  // the MP3 player plays and has not reached its end
     bool midiSounding = false;

@@ -9,6 +9,10 @@ namespace {
 constexpr int kDeviceBufferFrames = 1024;
 constexpr int kInitialChannels = 16;
 
+void OnChannelFinished(int /*channel*/) {
+    RequestIdleCheck();
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
@@ -23,10 +27,13 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
     }
     Mix_AllocateChannels(kInitialChannels);
     Mix_ReserveChannels(kReservedChannels);
+    // A WAV played once ends by itself: then the device may close.
+    Mix_ChannelFinished(OnChannelFinished);
     return std::make_unique<AudioDevice>(Key{});
 }
 
 AudioDevice::~AudioDevice() {
+    Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,7 @@
 #pragma once
 // The audio device: SDL's audio subsystem alone (no video) and SDL_mixer's output in one fixed format, so the
-// streamed players can render straight into the mixer's buffers.
+// streamed players can render straight into the mixer's buffers. The device is open only while something
+// sounds: closed, no audio thread runs and the audio subsystem is shut down.
 #include <memory>
 
 namespace platform::detail {
@@ -21,11 +22,17 @@ class AudioDevice {
 
   public:
     explicit AudioDevice(Key) {}
-    // Opens the device; nullptr when there is none (the reason stays in SDL's error text).
+    // Starts SDL's audio and opens the device; nullptr when there is none (the reason stays in SDL's error
+    // text).
     static std::unique_ptr<AudioDevice> Open();
+    // Stops every channel, closes the device and shuts SDL's audio down.
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 };
+
+// Asks the GUI thread to close the device if nothing sounds any more. Called on the audio thread when a piece
+// ends by itself; safe from any thread.
+void RequestIdleCheck();
 
 }  // namespace platform::detail

@@ -1,10 +1,12 @@
 #pragma once
 // MIDI pieces rendered by a FluidSynth synthesizer with the General MIDI sound font.
-// One synthesizer serves every piece (its sound font loads once); each piece gets its own sequencer.
+// One synthesizer serves every piece (its sound font loads once); the pieces are sequenced here, on the audio
+// thread, from songs read and checked beforehand, so no call into the synthesizer can run without bound.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/sound_midi_file.h"
 #include "platform/sound_stream_channel.h"
 
 namespace platform::detail {
@@ -17,10 +19,9 @@ class MidiSynth {
     MidiSynth(const MidiSynth&) = delete;
     MidiSynth& operator=(const MidiSynth&) = delete;
 
-    // A source playing the bytes of a standard MIDI file once or endlessly; nullptr when the sequencer
-    // refuses them. At most one source of a synthesizer may exist at a time: it silences the synthesizer when
-    // it goes.
-    std::unique_ptr<PcmSource> OpenSource(const std::vector<std::uint8_t>& midiFile, bool loop);
+    // A source playing the song once or endlessly. At most one source of a synthesizer may exist at a time:
+    // it silences the synthesizer when it goes.
+    std::unique_ptr<PcmSource> OpenSource(MidiSong song, bool loop);
 
     // The library's objects, kept out of this header.
     struct Parts;

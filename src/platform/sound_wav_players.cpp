@@ -1,9 +1,11 @@
 #include "platform/sound_wav_players.h"
 
 #include <SDL_mixer.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 
 #include "platform/sound_file_kind.h"
 
@@ -25,19 +27,35 @@ WavPlayers::~WavPlayers() {
     StopAll();
 }
 
-bool WavPlayers::Play(const std::string& path, bool loop) {
+bool WavPlayers::Play(const std::string& path, bool loop, const std::function<bool()>& openDevice) {
     DropEnded();
-    const auto head = ReadFileStart(path, kHeaderSearchBytes);
-    if (!head) return false;
-    const auto layout = ReadWavLayout(*head);
-    std::error_code error;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(path, error);
-    if (!layout || error) return false;
+    // The file is opened once and everything is read through that one descriptor, so what was checked is
+    // what is loaded.
+    FileHandle file = OpenRegularFile(path);
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0) return false;
+    const auto fileBytes = static_cast<std::uintmax_t>(info.st_size);
+    std::vector<std::uint8_t> head(kHeaderSearchBytes);
+    const ssize_t got = ::pread(file.get(), head.data(), head.size(), 0);
+    if (got <= 0) return false;
+    head.resize(static_cast<std::size_t>(got));
+    const auto layout = ReadWavLayout(head, fileBytes);
+    if (!layout) return false;
     if (ConvertedWavBytes(*layout, fileBytes) + static_cast<double>(BytesHeld()) > kMemoryForWavs)
         return false;
 
+    // The sound is converted to the device's format as it loads.
+    if (!openDevice()) return false;
+    std::FILE* stream = ::fdopen(file.get(), "rb");
+    if (!stream) return false;
+    file.Release();  // the stream owns the descriptor now, and the reader below owns the stream
+    SDL_RWops* reader = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!reader) {
+        std::fclose(stream);
+        return false;
+    }
     Player player;
-    player.chunk.reset(Mix_LoadWAV(path.c_str()));
+    player.chunk.reset(Mix_LoadWAV_RW(reader, 1));
     if (!player.chunk || player.chunk->alen == 0) return false;
     player.channel = Mix_PlayChannel(-1, player.chunk.get(), loop ? -1 : 0);
     if (player.channel < 0) {

@@ -2,6 +2,7 @@
 // The WAV players: each WAV piece is loaded whole, converted to the output format, and played on a channel of
 // its own, so any number sound together and a looping piece repeats without a gap.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ class WavPlayers {
     WavPlayers(const WavPlayers&) = delete;
     WavPlayers& operator=(const WavPlayers&) = delete;
 
-    // Starts another player for the WAV file, once or endlessly; false when the file cannot be decoded or
-    // would not fit in the memory kept for WAV players.
-    bool Play(const std::string& path, bool loop);
+    // Starts another player for the WAV file, once or endlessly; false when the file has no sound to play,
+    // cannot be decoded or would not fit in the memory kept for WAV players. `openDevice` is called once the
+    // file has passed its checks and must open the audio device.
+    bool Play(const std::string& path, bool loop, const std::function<bool()>& openDevice);
     void StopAll();
     // Players still sounding (paused ones included).
     int Sounding();

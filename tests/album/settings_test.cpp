@@ -2,6 +2,13 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "album/settings_keys.h"
 #include "platform/files.h"
@@ -170,6 +177,73 @@ TEST_F(SettingsTest, AFolderInPlaceOfTheFileReadsEmptyAndRefusesWrites) {
     folder.write("Config.ini/inside", std::string("x"));
     EXPECT_EQ(Read("随机效果"), "");
     EXPECT_FALSE(WriteIniText(Ini(), "album", "随机效果", "a"));
+}
+
+// Two running copies of the program update the file at the same time, each its own keys, over and over:
+// every update of both survives.
+TEST_F(SettingsTest, TwoProcessesUpdatingAtOnceLoseNoKey) {
+    constexpr int kRounds = 300;
+    ASSERT_TRUE(WriteIniText(Ini(), "album", "相片数目", "0"));
+    // Each copy writes its own key many times; the last value of each must be there at the end, and at every
+    // moment the other copy's keys written so far must still be in the file.
+    const auto copy = [&](const std::string& name) {
+        for (int round = 1; round <= kRounds; ++round) {
+            if (!WriteIniText(Ini(), "album", name + std::to_string(round % 7), std::to_string(round)))
+                return 2;
+        }
+        return 0;
+    };
+    std::vector<pid_t> children;
+    for (const std::string name : {"first", "second"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(copy(name));
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    int lost = 0;
+    for (const std::string name : {"first", "second"}) {
+        for (int slot = 0; slot < 7; ++slot) {
+            // The last round that wrote this slot.
+            int last = kRounds;
+            while (last % 7 != slot) --last;
+            if (Read(name + std::to_string(slot)) != std::to_string(last)) ++lost;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "keys lost or stale:\n" << Bytes();
+    EXPECT_EQ(Read("相片数目"), "0");
+}
+
+// Files that are no settings file in place of Config.ini: reading gives empty texts at once, writing is
+// refused at once, and nothing hangs or ends the program.
+TEST_F(SettingsTest, SpecialFilesInPlaceOfTheFileReadEmptyAndNeverHang) {
+    struct Special {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Special specials[] = {
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"/dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"/dev/urandom", [](const std::string& p) { std::filesystem::create_symlink("/dev/urandom", p); }},
+        {"link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); }},
+    };
+    for (const Special& special : specials) {
+        SCOPED_TRACE(special.name);
+        const TempFolder place;
+        const std::string ini = place.file("Config.ini");
+        special.make(ini);
+        EXPECT_EQ(ReadIniText(ini, "album", "随机效果"), "");
+        EXPECT_FALSE(WriteIniText(ini, "album", "随机效果", "abc"));
+        EXPECT_EQ(ReadIniText(ini, "album", "随机效果"), "");
+        // The special file is still what it was.
+        struct stat info {};
+        EXPECT_TRUE(::lstat(ini.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
+    }
 }
 
 TEST_F(SettingsTest, TheProgramsKeysLiveInConfigIniBesideTheProgram) {

@@ -106,13 +106,15 @@ TEST_F(SoundOutput, StopAllSoundSilencesEveryPlayer) {
     platform::PlayMp3(mp3, -1);
     const std::size_t playing = Window();
     platform::StopAllSound();
+    // Nothing sounds any more: the device has closed, and nothing it wrote after the stop is heard.
+    EXPECT_FALSE(platform::GetSoundActivity().deviceRunning);
     const std::size_t stopped = Window();
     const Output out = capture_.Finish();
 
     EXPECT_GT(out.Tone(playing, playing + kWindow, 441.0), kPresent);
     EXPECT_GT(out.Tone(playing, playing + kWindow, KeyFrequency(60)), kPresent);
     EXPECT_GT(out.Tone(playing, playing + kWindow, 882.0), kPresent);
-    EXPECT_EQ(out.Peak(stopped, stopped + kWindow), 0);
+    EXPECT_EQ(out.Peak(stopped, out.frames()), 0);
 }
 
 TEST_F(SoundOutput, NewMidiReplacesTheMidiThatPlays) {

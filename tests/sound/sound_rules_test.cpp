@@ -243,8 +243,8 @@ TEST_F(SoundRules, BrokenFilesNeverCrash) {
     EXPECT_TRUE(platform::PlayMusic(folder_.file("good.mid"), false));
 }
 
-// Without an audio device sound is off: every call returns at once and does nothing, and the device comes
-// back when sound is started again.
+// Without an audio device nothing plays: every call returns at once and does nothing, and sound comes back
+// when a device can be had again. Turning sound on does not look for the device yet.
 TEST(SoundWithoutDevice, EveryCallIsHarmless) {
     TempFolder folder;
     const std::string wav = Wav(folder, "a.wav");
@@ -252,17 +252,18 @@ TEST(SoundWithoutDevice, EveryCallIsHarmless) {
     const std::string mp3 = WriteSineMp3(folder, "a.mp3", 441.0, 4410);
     platform::ShutdownSound();
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
-    EXPECT_FALSE(platform::InitSound());
+    EXPECT_TRUE(platform::InitSound());
     EXPECT_FALSE(platform::PlayMusic(wav, true));
     EXPECT_FALSE(platform::PlayMusic(midi, true));
     platform::PlayMp3(mp3, -1);
     platform::PauseMp3();
     platform::StopAllSound();
-    EXPECT_FALSE(platform::GetSoundActivity().deviceOpen);
-    EXPECT_FALSE(platform::GetSoundActivity().mp3Player);
-    platform::ShutdownSound();
+    const platform::SoundActivity activity = platform::GetSoundActivity();
+    EXPECT_FALSE(activity.deviceRunning);
+    EXPECT_FALSE(activity.mp3Player);
+    EXPECT_FALSE(activity.midiSounding);
+    EXPECT_EQ(activity.wavsSounding, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(platform::InitSound());
     EXPECT_TRUE(platform::PlayMusic(wav, false));
     platform::StopAllSound();
 }

@@ -1,5 +1,11 @@
 #include "support/sound_fixtures.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
@@ -141,10 +147,15 @@ std::size_t Output::FirstSound(std::size_t from, int threshold) const {
     return frames();
 }
 
-DiskCapture::DiskCapture() : file_(folder_.file("mixed.raw")) {
+DiskCapture::DiskCapture() : fifo_(folder_.file("mixed.raw")) {
     platform::ShutdownSound();
+    if (::mkfifo(fifo_.c_str(), 0600) != 0) return;
+    readEnd_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    keepOpen_ = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (readEnd_ < 0 || keepOpen_ < 0) return;
+    drain_ = std::thread([this] { Drain(); });
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", fifo_.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);  // about ten times real time
     opened_ = platform::InitSound();
 }
@@ -157,16 +168,40 @@ DiskCapture::~DiskCapture() {
     platform::InitSound();
 }
 
+void DiskCapture::Drain() {
+    std::uint8_t buffer[65536];
+    while (!stop_) {
+        pollfd wait{readEnd_, POLLIN, 0};
+        ::poll(&wait, 1, 20);
+        // Read and kept under the lock: bytes that have left the FIFO are always counted.
+        const std::lock_guard lock(mutex_);
+        for (;;) {
+            const ssize_t got = ::read(readEnd_, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes_.insert(bytes_.end(), buffer, buffer + got);
+        }
+    }
+}
+
 std::size_t DiskCapture::FramesWritten() const {
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(file_, error);
-    return error ? 0 : static_cast<std::size_t>(bytes / 4);
+    // With the device closed, everything it wrote is in the FIFO: the count waits until all of it is read,
+    // so it is exact.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int waiting = 0;
+    while (readEnd_ >= 0 && !platform::GetSoundActivity().deviceRunning &&
+           ::ioctl(readEnd_, FIONREAD, &waiting) == 0 && waiting > 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::lock_guard lock(mutex_);
+    return bytes_.size() / 4;
 }
 
 void DiskCapture::Advance(std::size_t frames) const {
     const std::size_t target = FramesWritten() + frames;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (FramesWritten() < target && std::chrono::steady_clock::now() < deadline) {
+    while (FramesWritten() < target && platform::GetSoundActivity().deviceRunning &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -174,11 +209,21 @@ void DiskCapture::Advance(std::size_t frames) const {
 Output DiskCapture::Finish() {
     platform::ShutdownSound();
     finished_ = true;
+    if (drain_.joinable()) {
+        // The driver has written its last buffer when the device closed; what the FIFO holds is read first.
+        stop_ = true;
+        drain_.join();
+        std::uint8_t buffer[65536];
+        for (ssize_t got; (got = ::read(readEnd_, buffer, sizeof buffer)) > 0;)
+            bytes_.insert(bytes_.end(), buffer, buffer + got);
+    }
+    if (readEnd_ >= 0) ::close(readEnd_);
+    if (keepOpen_ >= 0) ::close(keepOpen_);
+    readEnd_ = keepOpen_ = -1;
     Output output;
-    const platform::ByteSet bytes = folder_.read("mixed.raw");
-    output.samples.resize(bytes.size() / 2);
+    output.samples.resize(bytes_.size() / 2);
     for (std::size_t i = 0; i < output.samples.size(); ++i) {
-        output.samples[i] = static_cast<std::int16_t>(bytes.data()[2 * i] | bytes.data()[2 * i + 1] << 8);
+        output.samples[i] = static_cast<std::int16_t>(bytes_[2 * i] | bytes_[2 * i + 1] << 8);
     }
     return output;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Music files made by code for the sound tests, the sound device opened on SDL's disk driver so a test can
 // read back what was really mixed, and measures of that output.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -43,8 +46,10 @@ struct Output {
     std::size_t FirstSound(std::size_t from, int threshold) const;
 };
 
-// Reopens the program's sound on SDL's disk driver for the life of the object; the dummy driver comes back
-// afterwards. The driver mixes faster than real time and writes every frame to a file.
+// Runs the program's sound on SDL's disk driver for the life of the object; the dummy driver comes back
+// afterwards. The driver mixes faster than real time and writes every frame it mixes. The sound opens its
+// device only while something sounds, and the driver starts its file anew at every opening, so the driver
+// writes into a FIFO that this object drains: the output of every opening is kept, one after another.
 class DiskCapture {
   public:
     DiskCapture();
@@ -53,18 +58,26 @@ class DiskCapture {
     DiskCapture& operator=(const DiskCapture&) = delete;
 
     bool opened() const { return opened_; }
-    // Frames written so far (the file may lag by a buffer).
+    // Frames received so far (the driver may hold back a buffer).
     std::size_t FramesWritten() const;
-    // Waits until `frames` more frames than now have been written.
+    // Waits until `frames` more frames than now have been written, or the device has closed.
     void Advance(std::size_t frames) const;
-    // Closes the device and reads everything it wrote.
+    // Closes the device and gives everything it wrote.
     Output Finish();
 
   private:
+    void Drain();
+
     TempFolder folder_;
-    std::string file_;
+    std::string fifo_;
+    int readEnd_ = -1;
+    int keepOpen_ = -1;  // a writer of our own, so the FIFO never reports its end between two openings
     bool opened_ = false;
     bool finished_ = false;
+    mutable std::mutex mutex_;
+    std::vector<std::uint8_t> bytes_;
+    std::atomic<bool> stop_{false};
+    std::thread drain_;
 };
 
 }  // namespace sound_test
