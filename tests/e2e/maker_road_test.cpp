@@ -82,14 +82,14 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(x.popups().empty()) << "the player took a right click while the maker was shown";
 
-    // 浏览…: the browser takes the folder typed into it.
-    ASSERT_TRUE(ChooseFolder(x, *maker, pictures.path())) << "the folder browser took no folder";
-
     // Every effect's preview reaches the screen while it runs.
     for (const EffectBox& box : kEffectBoxes) {
         const int shown = CheckEffectWatchingCanvas(x, *maker, box);
         EXPECT_GE(shown, 3) << box.caption << ": the preview never reached the screen";
     }
+
+    // 浏览…: the browser takes the folder typed into it.
+    ASSERT_TRUE(ChooseFolder(x, *maker, pictures.path())) << "the folder browser took no folder";
 
     // Music picked from the list starts its audition; 试听 then stops it.
     // The caption's own pixels, away from the button's edge (which shows hover and focus).
@@ -132,7 +132,7 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
     const QImage percentage = x.capture(*maker, kPercentage);
     const int percentEnd = RightmostColumn(percentage, IsRed);
     EXPECT_GE(percentEnd, 30) << "the percentage is missing or cut short";
-    EXPECT_LT(percentEnd, 40);
+    EXPECT_LT(percentEnd, 39) << "\"100%\" is cut at the label's right edge";
     const QImage bar = x.capture(*maker, kProgressBar);
     EXPECT_GT(GreySpread(bar.copy(bar.width() - 20, 4, 16, bar.height() - 8)) +
                   (1.0 - GreyMean(bar.copy(bar.width() - 20, 4, 16, bar.height() - 8))),
