@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
   lame
+  libdeflate-dev pigz
 )
 
 missing=()

@@ -3,12 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include "platform/byte_buffer.h"
 
 namespace {
 
@@ -51,9 +54,10 @@ class RawDeflater {
                deflateSetDictionary(&stream_, window.data(), static_cast<uInt>(window.size())) == Z_OK;
     }
     // Deflates the input into out (replacing its content). A final piece ends the stream; any other ends on a
-    // byte boundary (sync flush) so the next piece can follow it.
-    bool Deflate(std::span<const std::uint8_t> input, bool final, std::vector<std::uint8_t>& out) {
-        out.resize(deflateBound(&stream_, static_cast<uLong>(input.size())) + 64);
+    // byte boundary (sync flush) so the next piece can follow it. The room is not cleared first: deflate
+    // writes every byte that is kept.
+    bool Deflate(std::span<const std::uint8_t> input, bool final, platform::ByteBuffer& out) {
+        out.ResizeExactly(deflateBound(&stream_, static_cast<uLong>(input.size())) + 64);
         stream_.next_in = const_cast<Bytef*>(input.data());
         stream_.avail_in = static_cast<uInt>(input.size());
         const int flush = final ? Z_FINISH : Z_SYNC_FLUSH;
@@ -65,9 +69,9 @@ class RawDeflater {
             written = out.size() - stream_.avail_out;
             if (result == Z_STREAM_END || (!final && result == Z_OK && stream_.avail_out > 0)) break;
             if (result != Z_OK && result != Z_BUF_ERROR) return false;
-            out.resize(out.size() + out.size() / 2 + 1024);
+            out.Resize(out.size() + out.size() / 2 + 1024);
         }
-        out.resize(written);
+        out.Resize(written);
         return true;
     }
 
@@ -76,8 +80,7 @@ class RawDeflater {
     bool ready_ = false;
 };
 
-std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method,
-                      std::vector<std::uint8_t>& scratch) {
+std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method, platform::ByteBuffer& scratch) {
     RawDeflater deflater(method);
     if (!deflater.ready() || !deflater.Deflate(sample, true, scratch)) return SIZE_MAX;
     return scratch.size();
@@ -90,7 +93,7 @@ std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method,
 Method ChooseMethod(std::span<const std::uint8_t> piece) {
     const std::size_t length = std::min(piece.size(), kSampleSize);
     const std::span<const std::uint8_t> sample = piece.subspan((piece.size() - length) / 2, length);
-    std::vector<std::uint8_t> scratch;
+    platform::ByteBuffer scratch;
     const std::size_t withRuns = TrialSize(sample, kHuffmanRuns, scratch);
     // On compressible data the fast level's sample misleads: over a whole picture the default level wins.
     if (withRuns < length / 100 * 97) return kDefault;
@@ -152,7 +155,7 @@ std::vector<Span> PlanPieces(std::span<const std::uint8_t> data) {
 }
 
 struct Piece {
-    std::vector<std::uint8_t> bytes;
+    platform::ByteSet bytes;
     uLong checksum = 0;
     bool ok = false;
 };
@@ -167,7 +170,11 @@ Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::
         if (!deflater.ready() || !deflater.SetDictionary(data.subspan(windowStart, begin - windowStart))) {
             return piece;
         }
-        if (!deflater.Deflate(input, end == data.size(), piece.bytes)) return piece;
+        platform::ByteBuffer out;
+        if (!deflater.Deflate(input, end == data.size(), out)) return piece;
+        // The room that deflate did not fill goes back (a large block shrinks in place).
+        out.ShrinkToFit();
+        piece.bytes = std::move(out).Share();
         piece.checksum = adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size()));
         piece.ok = true;
     } catch (const std::bad_alloc&) {
@@ -176,7 +183,8 @@ Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::
     return piece;
 }
 
-// Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them.
+// Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them. The
+// indices are taken in order, so the earlier pieces are ready first.
 template <class Work>
 void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const Work& work) {
     std::atomic<std::size_t> next{first};
@@ -192,15 +200,14 @@ void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const 
     worker();
 }
 
-void AppendBigEndian32(std::vector<std::uint8_t>& out, uLong value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+platform::ByteSet BytesOf(std::span<const std::uint8_t> bytes) {
+    return platform::ByteSet(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std::uint8_t> data,
-                                                            std::span<const std::uint8_t> prefix) {
+std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> data,
+                                                  std::span<const std::uint8_t> prefix) {
     try {
         const bool small = data.size() <= kSmallData;
         const std::vector<Span> plan = small ? std::vector<Span>{{0, data.size()}} : PlanPieces(data);
@@ -208,38 +215,33 @@ std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std:
         const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
             std::min<std::size_t>(std::thread::hardware_concurrency(), pieceCount), 1, kMaxThreads));
 
-        std::vector<std::uint8_t> out;
-        // Reserved, not touched: pages that the stream does not fill are never used.
-        out.reserve(prefix.size() + compressBound(static_cast<uLong>(data.size())) + 6 * pieceCount + 64);
-        out.assign(prefix.begin(), prefix.end());
-        out.push_back(0x78);  // deflate, 32 KiB window
-        out.push_back(0x9C);  // default level, no dictionary; (0x78 << 8 | 0x9C) is a multiple of 31
+        // Every piece keeps its own buffer: they are the album, and are written to the file one after another.
+        std::vector<Piece> pieces(pieceCount);
+        RunInParallel(0, pieceCount, threads,
+                      [&](std::size_t i) { pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, small); });
 
-        // Pieces are done a batch at a time and appended in order, so only one batch of results is held.
+        std::vector<platform::ByteSet> album;
+        album.reserve(pieceCount + 2);
+        std::vector<std::uint8_t> head(prefix.begin(), prefix.end());
+        head.push_back(0x78);  // deflate, 32 KiB window
+        head.push_back(0x9C);  // default level, no dictionary; (0x78 << 8 | 0x9C) is a multiple of 31
+        album.emplace_back(std::move(head));
         uLong checksum = adler32(0, nullptr, 0);
-        const std::size_t batch = std::size_t{threads} * 4;
-        std::vector<Piece> pieces(std::min(batch, pieceCount));
-        for (std::size_t first = 0; first < pieceCount; first += batch) {
-            const std::size_t last = std::min(pieceCount, first + batch);
-            RunInParallel(first, last, threads, [&](std::size_t i) {
-                pieces[i - first] = CompressPiece(data, plan[i].begin, plan[i].end, small);
-            });
-            for (std::size_t i = first; i < last; ++i) {
-                Piece& piece = pieces[i - first];
-                if (!piece.ok) return std::nullopt;
-                out.insert(out.end(), piece.bytes.begin(), piece.bytes.end());
-                const std::size_t length = plan[i].end - plan[i].begin;
-                checksum = adler32_combine(checksum, piece.checksum, static_cast<z_off_t>(length));
-                piece = Piece();
-            }
+        for (std::size_t i = 0; i < pieceCount; ++i) {
+            Piece& piece = pieces[i];
+            if (!piece.ok) return {};
+            album.push_back(std::move(piece.bytes));
+            const std::size_t length = plan[i].end - plan[i].begin;
+            checksum = adler32_combine(checksum, piece.checksum, static_cast<z_off_t>(length));
         }
-        AppendBigEndian32(out, checksum);
-        // A well-compressed album leaves most of the reservation unused: give it back.
-        if (out.size() < out.capacity() / 4 * 3) out.shrink_to_fit();
-        return out;
+        const std::array<std::uint8_t, 4> trailer = {
+            static_cast<std::uint8_t>(checksum >> 24), static_cast<std::uint8_t>(checksum >> 16),
+            static_cast<std::uint8_t>(checksum >> 8), static_cast<std::uint8_t>(checksum)};
+        album.push_back(BytesOf(trailer));
+        return album;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return {};
     } catch (const std::length_error&) {
-        return std::nullopt;
+        return {};
     }
 }

@@ -41,7 +41,9 @@ inline std::string Text(const platform::ByteSet& bytes) {
     return std::string(bytes.chars());
 }
 
-inline std::vector<std::string> Texts(const std::vector<platform::ByteSet>& pieces) {
+// The texts of a list of byte sets (a Picture list, or SplitBytes's pieces).
+template <class List>
+std::vector<std::string> Texts(const List& pieces) {
     std::vector<std::string> texts;
     for (const auto& piece : pieces) texts.push_back(Text(piece));
     return texts;
