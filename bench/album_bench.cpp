@@ -3,9 +3,12 @@
 //   separator-only album (999,999,999 bytes of album data that are all separators, about 1 MB on disk).
 // ALBUM_BENCH_SCALE (default 1) scales the two picture sets, e.g. ALBUM_BENCH_SCALE=0.1 for a quick run.
 //
-// Each ratio is taken from the fastest of the benchmark's iterations, and each is reported next to its target:
+// Each ratio is taken from the fastest of the benchmark's iterations, and each is reported next to its
+// target:
 //   collect_GBps          collecting the picture files from the page cache          target >= 1
 //   speed_vs_pigz         `pigz -6 -p 8` time / writing time (compress + safe write)  target >= 1.5
+//                         (both files flushed to the disk; compress_vs_pigz: compressing alone against pigz
+//                         without the flush)
 //   size_vs_level6        album stream / zlib level 6 stream                         target <= 1.001
 //   time_vs_libdeflate    reading time / libdeflate's one-shot time on the stream      target <= 1.05
 //   peak_per_data         peak resident memory of writing / the pictures' size         target <= 3.2
@@ -13,6 +16,7 @@
 // Peak memory is what the kernel counts as resident (VmHWM, reset before each measurement), so every
 // allocation counts, whichever allocator made it.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <libdeflate.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -170,14 +174,15 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 struct DataSet {
-    std::filesystem::path pictures;  // folder of the picture files
-    std::vector<std::string> names;  // in album order
-    ByteSet data;                    // the album data
-    std::filesystem::path dataFile;  // the album data as one file, for pigz
-    std::filesystem::path album;     // the album file written by the writer
-    std::size_t level6 = 0;          // size of zlib's level-6 stream of the data
-    std::size_t albumStream = 0;     // size of the writer's stream
-    double pigzSeconds = 0;
+    std::filesystem::path pictures;   // folder of the picture files
+    std::vector<std::string> names;   // in album order
+    ByteSet data;                     // the album data
+    std::filesystem::path dataFile;   // the album data as one file, for pigz
+    std::filesystem::path album;      // the album file written by the writer
+    std::size_t level6 = 0;           // size of zlib's level-6 stream of the data
+    std::size_t albumStream = 0;      // size of the writer's stream
+    double pigzSeconds = 0;           // compressing and writing the file, flushed to the disk
+    double pigzUnflushedSeconds = 0;  // the same without the flush
     double libdeflateSeconds = 0;
 };
 
@@ -270,17 +275,28 @@ void BM_Collect(benchmark::State& state, const std::string& name) {
     state.counters["collect_GBps"] = static_cast<double>(set.data.size()) / best / 1e9;
 }
 
+// pigz reads the data file (in the page cache) and writes its stream to a file, which is then flushed to the
+// disk as the album writer flushes the album: the same work on both sides.
 void BM_Pigz(benchmark::State& state, const std::string& name) {
     DataSet& set = Set(name);
     const std::filesystem::path out = WorkFolder() / (name + ".gz");
     const std::string command = "pigz -6 -p 8 -c '" + set.dataFile.string() + "' > '" + out.string() + "'";
-    double best = 1e9;
+    double best = 1e9, bestUnflushed = 1e9;
     for (auto _ : state) {
+        double unflushed = 0;
         best = std::min(best, Seconds([&] {
-                            if (std::system(command.c_str()) != 0) std::abort();
+                            unflushed = Seconds([&] {
+                                if (std::system(command.c_str()) != 0) std::abort();
+                            });
+                            const int fd = ::open(out.c_str(), O_RDONLY);
+                            ::fsync(fd);
+                            ::close(fd);
                         }));
+        bestUnflushed = std::min(bestUnflushed, unflushed);
     }
     set.pigzSeconds = best;
+    set.pigzUnflushedSeconds = bestUnflushed;
+    state.counters["unflushed_ms"] = bestUnflushed * 1e3;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
     if (set.level6) {
         state.counters["size_vs_level6"] =
@@ -314,6 +330,18 @@ void BM_Write(benchmark::State& state, const std::string& name) {
         writing = std::min(writing, Seconds([&] { WriteAlbum(set.data, set.album.string(), false); }));
     }
     state.counters["write_ms"] = writing * 1e3;
+    // Its two steps: compressing, and the safe write of the file (temporary file, fsync, rename).
+    double compressing = 1e9, saving = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        AlbumPieces album;
+        compressing = std::min(compressing, Seconds([&] { album = CompressAlbum(set.data); }));
+        saving = std::min(saving, Seconds([&] { platform::WriteFileBytes(set.album.string(), album); }));
+    }
+    state.counters["compress_ms"] = compressing * 1e3;
+    state.counters["file_ms"] = saving * 1e3;
+    // Compressing alone against pigz writing its file without flushing it (pigz's best case).
+    if (set.pigzUnflushedSeconds > 0)
+        state.counters["compress_vs_pigz"] = set.pigzUnflushedSeconds / compressing;
     if (set.pigzSeconds > 0) state.counters["speed_vs_pigz"] = set.pigzSeconds / writing;
 }
 
@@ -426,10 +454,6 @@ void Register() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Large blocks come from the system and go back to it when freed, so the resident peak of one measurement
-    // does not hide in memory kept from an earlier one.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 20);
     Register();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -171,7 +171,8 @@ ByteSet DecompressData(const ByteSet& album) {
     const std::uint64_t reachable = static_cast<std::uint64_t>(streamSize) * kMaxInflateRatio + 65536;
     const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(2ull * *length, reachable));
     try {
-        std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(libdeflate_alloc_decompressor());
+        std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+            libdeflate_alloc_decompressor());
         if (!decompressor) return {};
         // The stored length is what the data really has in every album the maker writes: one buffer of it,
         // filled once. Only a stream longer than its claim is inflated again, into room for twice the claim.
@@ -180,8 +181,8 @@ ByteSet DecompressData(const ByteSet& album) {
         for (;;) {
             out.ResizeExactly(capacity);
             std::size_t produced = 0;
-            const libdeflate_result result = libdeflate_zlib_decompress(decompressor.get(), stream, streamSize,
-                                                                        out.data(), capacity, &produced);
+            const libdeflate_result result = libdeflate_zlib_decompress(
+                decompressor.get(), stream, streamSize, out.data(), capacity, &produced);
             if (result == LIBDEFLATE_SUCCESS) {
                 out.Resize(produced);
                 out.ShrinkToFit();

@@ -27,20 +27,33 @@ constexpr std::size_t kSampleSize = 65536;
 constexpr std::size_t kSmallData = 4 * kSampleSize;
 constexpr int kMaxThreads = 16;
 
+// The album may come out 0.1 % larger than zlib's default level would make it, at most. The methods are
+// chosen against the samples' forecast, which on photographs overstates the default level's size by about
+// 0.1 % (a whole picture compresses a little better than its middle): so the forecast must stay 0.02 % below
+// the default level's.
+constexpr double kSizeAllowance = -0.0002;
+
 struct Method {
     int level;
     int strategy;
+    // 9 halves the number of blocks and so their Huffman tables against zlib's 8: about 0.13 % smaller on
+    // photographs, at no cost in speed.
+    int memLevel = 9;
 };
 constexpr Method kStored{0, Z_DEFAULT_STRATEGY};
+// Huffman coding with runs, without searching for matches: 3 to 4 times as fast as any level.
 constexpr Method kHuffmanRuns{6, Z_RLE};
 constexpr Method kFast{1, Z_DEFAULT_STRATEGY};
 constexpr Method kDefault{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY};
+// zlib's default level exactly, the yardstick of the album's size.
+constexpr Method kYardstick{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY, 8};
 
 // A raw deflate stream (no zlib header or checksum), ended when the stream ends.
 class RawDeflater {
   public:
     explicit RawDeflater(Method method) {
-        ready_ = deflateInit2(&stream_, method.level, Z_DEFLATED, -MAX_WBITS, 8, method.strategy) == Z_OK;
+        ready_ = deflateInit2(&stream_, method.level, Z_DEFLATED, -MAX_WBITS, method.memLevel,
+                              method.strategy) == Z_OK;
     }
     RawDeflater(const RawDeflater&) = delete;
     RawDeflater& operator=(const RawDeflater&) = delete;
@@ -86,23 +99,75 @@ std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method, platf
     return scratch.size();
 }
 
-// Chooses how to compress a piece from trials on a sample of it. Data that compresses well (raw bitmaps) gets
-// the default level. Nearly incompressible data (JPEG, PNG, GIF) gets the fastest method whose result lies
-// within 0.05 % of the default level's: stored, Huffman-coded with runs, or the fast level when that is no
-// larger.
-Method ChooseMethod(std::span<const std::uint8_t> piece) {
+// What trials on a sample of a piece foretell: a cheap and a good way to compress it, and the sizes that they
+// and zlib's default level would give the whole piece.
+struct Forecast {
+    Method cheap = kDefault;
+    Method good = kDefault;
+    double cheapSize = 0;
+    double goodSize = 0;
+    double yardstickSize = 0;
+};
+
+Forecast ForecastPiece(std::span<const std::uint8_t> piece) {
     const std::size_t length = std::min(piece.size(), kSampleSize);
     const std::span<const std::uint8_t> sample = piece.subspan((piece.size() - length) / 2, length);
+    const double scale = static_cast<double>(piece.size()) / static_cast<double>(length);
     platform::ByteBuffer scratch;
+    Forecast forecast;
     const std::size_t withRuns = TrialSize(sample, kHuffmanRuns, scratch);
-    // On compressible data the fast level's sample misleads: over a whole picture the default level wins.
-    if (withRuns < length / 100 * 97) return kDefault;
-    const std::size_t atDefault = TrialSize(sample, kDefault, scratch);
-    const std::size_t tolerance = length / 2000;
+    // Data that compresses well (raw bitmaps) gets the default level; the fast level's sample misleads there,
+    // as over a whole picture the default level wins.
+    if (withRuns < length / 100 * 97) {
+        forecast.cheapSize = forecast.goodSize = forecast.yardstickSize =
+            static_cast<double>(withRuns) * scale;
+        return forecast;
+    }
+    // Nearly incompressible data (JPEG, PNG, GIF): stored when that is as small as the default level's;
+    // else Huffman coding with runs (cheap) or the fast level (good: on photographs smaller than the default
+    // level's and about as fast).
+    const std::size_t atDefault = TrialSize(sample, kYardstick, scratch);
+    forecast.yardstickSize = static_cast<double>(atDefault) * scale;
     const std::size_t stored = length + 5 * (length / 65535 + 1);
-    if (stored <= atDefault + tolerance) return kStored;
-    if (withRuns <= atDefault + tolerance) return kHuffmanRuns;
-    return TrialSize(sample, kFast, scratch) <= atDefault ? kFast : kDefault;
+    if (stored <= atDefault + length / 5000) {
+        forecast.cheap = forecast.good = kStored;
+        forecast.cheapSize = forecast.goodSize = static_cast<double>(stored) * scale;
+        return forecast;
+    }
+    const std::size_t fast = TrialSize(sample, kFast, scratch);
+    forecast.good = fast <= atDefault ? kFast : kDefault;
+    forecast.goodSize = static_cast<double>(std::min(fast, atDefault)) * scale;
+    forecast.cheap = kHuffmanRuns;
+    forecast.cheapSize = static_cast<double>(withRuns) * scale;
+    if (forecast.cheapSize <= forecast.goodSize) forecast.good = forecast.cheap;
+    return forecast;
+}
+
+// Chooses each piece's method: the good one everywhere, then the cheap one for the pieces where it costs the
+// least size per byte, as long as the album stays within its allowance over the default level's size.
+std::vector<Method> ChooseMethods(const std::vector<Forecast>& forecasts) {
+    std::vector<Method> methods;
+    double allowance = 0;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < forecasts.size(); ++i) {
+        const Forecast& forecast = forecasts[i];
+        methods.push_back(forecast.good);
+        allowance += forecast.yardstickSize * (1 + kSizeAllowance) - forecast.goodSize;
+        if (forecast.cheapSize > forecast.goodSize) candidates.push_back(i);
+    }
+    // Cheapest first: the least growth per byte of the piece (the time saved grows with the piece's size).
+    const auto growthPerByte = [&](std::size_t i) {
+        return (forecasts[i].cheapSize - forecasts[i].goodSize) / std::max(1.0, forecasts[i].yardstickSize);
+    };
+    std::sort(candidates.begin(), candidates.end(),
+              [&](std::size_t a, std::size_t b) { return growthPerByte(a) < growthPerByte(b); });
+    for (const std::size_t i : candidates) {
+        const double growth = forecasts[i].cheapSize - forecasts[i].goodSize;
+        if (growth > allowance) break;
+        allowance -= growth;
+        methods[i] = forecasts[i].cheap;
+    }
+    return methods;
 }
 
 struct Span {
@@ -160,11 +225,10 @@ struct Piece {
     bool ok = false;
 };
 
-Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end, bool small) {
+Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end, Method method) {
     Piece piece;
     try {
         const std::span<const std::uint8_t> input = data.subspan(begin, end - begin);
-        const Method method = small ? kDefault : ChooseMethod(input);
         RawDeflater deflater(method);
         const std::size_t windowStart = begin > kWindowSize ? begin - kWindowSize : 0;
         if (!deflater.ready() || !deflater.SetDictionary(data.subspan(windowStart, begin - windowStart))) {
@@ -215,10 +279,21 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
             std::min<std::size_t>(std::thread::hardware_concurrency(), pieceCount), 1, kMaxThreads));
 
-        // Every piece keeps its own buffer: they are the album, and are written to the file one after another.
+        // First the trials of every piece, then the choice over the whole album, then the pieces themselves.
+        std::vector<Method> methods(pieceCount, kDefault);
+        if (!small) {
+            std::vector<Forecast> forecasts(pieceCount);
+            RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+                forecasts[i] = ForecastPiece(data.subspan(plan[i].begin, plan[i].end - plan[i].begin));
+            });
+            methods = ChooseMethods(forecasts);
+        }
+        // Every piece keeps its own buffer: they are the album, and are written to the file one after
+        // another.
         std::vector<Piece> pieces(pieceCount);
-        RunInParallel(0, pieceCount, threads,
-                      [&](std::size_t i) { pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, small); });
+        RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+            pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, methods[i]);
+        });
 
         std::vector<platform::ByteSet> album;
         album.reserve(pieceCount + 2);

@@ -16,8 +16,10 @@ class PictureList {
   public:
     PictureList() = default;
     // A list of pictures given one by one; their bytes are copied into one buffer.
-    PictureList(std::initializer_list<platform::ByteSet> pictures) : PictureList(pictures.begin(), pictures.end()) {}
-    PictureList(const std::vector<platform::ByteSet>& pictures) : PictureList(pictures.begin(), pictures.end()) {}
+    PictureList(std::initializer_list<platform::ByteSet> pictures)
+        : PictureList(pictures.begin(), pictures.end()) {}
+    PictureList(const std::vector<platform::ByteSet>& pictures)
+        : PictureList(pictures.begin(), pictures.end()) {}
     // The pictures of `data`: `ends` holds one 32-bit number in the machine's byte order per picture, where
     // the picture ends; each picture after the first begins `gap` bytes after the end of the one before it
     // (the first at 0). The ends must rise and lie within the data.
@@ -54,7 +56,9 @@ class PictureList {
             ++index_;
             return before;
         }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.index_ == b.index_;
+        }
 
       private:
         const PictureList* list_ = nullptr;

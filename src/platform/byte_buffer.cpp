@@ -16,10 +16,11 @@ constexpr std::size_t kPage = 4096;
 // The processor's large page: a block aligned to it and asked for large pages faults 2 MiB at a time, not
 // 4 KiB, which makes filling a fresh buffer many times faster.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// Blocks from this size on get memory of their own.
-constexpr std::size_t kMappedFrom = kLargePage;
+// Blocks from this size on get memory of their own (a smaller block would waste most of its large page).
+constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
 
-// Under AddressSanitizer every block comes from the heap, so that the sanitizer sees each byte beyond the end.
+// Under AddressSanitizer every block comes from the heap, so that the sanitizer sees each byte beyond the
+// end.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMapLargeBlocks = false;
 #elif defined(__has_feature)
@@ -40,7 +41,8 @@ std::size_t RoundUp(std::size_t value, std::size_t unit) {
 // memory cannot be had.
 std::uint8_t* MapAligned(std::size_t length) {
     if (length > SIZE_MAX - kLargePage) return nullptr;
-    void* raw = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw =
+        ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(raw);
     const std::uintptr_t start = RoundUp(address, kLargePage);

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -84,8 +84,7 @@ bool WriteAll(int fd, std::span<const ByteSet> pieces) {
     while (next < pieces.size() || !parts.empty()) {
         while (next < pieces.size() && parts.size() < IOV_MAX) {
             const ByteSet& piece = pieces[next++];
-            if (!piece.empty())
-                parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+            if (!piece.empty()) parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
         }
         if (parts.empty()) break;
         ssize_t written = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
