@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
   lame
-  libdeflate-dev pigz
+  libdeflate-dev pigz clang libclang-rt-14-dev
 )
 
 missing=()
