@@ -8,9 +8,11 @@
 //   collect_GBps          collecting the picture files from the page cache          target >= 1
 //   speed_vs_pigz         `pigz -6 -p 8` time / writing time (compress + safe write)  target >= 1.5
 //                         (both files flushed to the disk; compress_vs_pigz: compressing alone against pigz
-//                         without the flush)
+//                         without the flush; cpu_vs_pigz: processor time of all threads, pigz's / ours)
 //   size_vs_level6        album stream / zlib level 6 stream                         target <= 1.001
 //   time_vs_libdeflate    reading time / libdeflate's one-shot time on the stream      target <= 1.05
+//                         (libdeflate into a fresh buffer from malloc; _reused: into a buffer whose pages are
+//                         already there, decompression alone)
 //   peak_per_data         peak resident memory of writing / the pictures' size         target <= 3.2
 //                         peak resident memory of reading / the inflated data          target <= 2.2
 // Peak memory is what the kernel counts as resident (VmHWM, reset before each measurement), so every
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -174,16 +177,18 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 struct DataSet {
-    std::filesystem::path pictures;   // folder of the picture files
-    std::vector<std::string> names;   // in album order
-    ByteSet data;                     // the album data
-    std::filesystem::path dataFile;   // the album data as one file, for pigz
-    std::filesystem::path album;      // the album file written by the writer
-    std::size_t level6 = 0;           // size of zlib's level-6 stream of the data
-    std::size_t albumStream = 0;      // size of the writer's stream
-    double pigzSeconds = 0;           // compressing and writing the file, flushed to the disk
-    double pigzUnflushedSeconds = 0;  // the same without the flush
-    double libdeflateSeconds = 0;
+    std::filesystem::path pictures;      // folder of the picture files
+    std::vector<std::string> names;      // in album order
+    ByteSet data;                        // the album data
+    std::filesystem::path dataFile;      // the album data as one file, for pigz
+    std::filesystem::path album;         // the album file written by the writer
+    std::size_t level6 = 0;              // size of zlib's level-6 stream of the data
+    std::size_t albumStream = 0;         // size of the writer's stream
+    double pigzSeconds = 0;              // compressing and writing the file, flushed to the disk
+    double pigzUnflushedSeconds = 0;     // the same without the flush
+    double pigzProcessorSeconds = 0;     // processor time of compressing (all threads)
+    double libdeflateSeconds = 0;        // into a fresh buffer
+    double libdeflateReusedSeconds = 0;  // into a buffer whose pages are already there
 };
 
 DataSet& Set(const std::string& name) {
@@ -241,6 +246,14 @@ std::size_t ReadAlbum(const std::string& path) {
 
 // ---- Benchmarks.
 
+// Processor time (user and system, all threads) of this process, or of its finished children.
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 template <class Work>
 double Seconds(const Work& work) {
     const auto start = Clock::now();
@@ -296,6 +309,11 @@ void BM_Pigz(benchmark::State& state, const std::string& name) {
     }
     set.pigzSeconds = best;
     set.pigzUnflushedSeconds = bestUnflushed;
+    // Processor time of one more run: a measure of the work that a loaded machine does not distort.
+    const double before = ProcessorSeconds(RUSAGE_CHILDREN);
+    if (std::system(command.c_str()) != 0) std::abort();
+    set.pigzProcessorSeconds = ProcessorSeconds(RUSAGE_CHILDREN) - before;
+    state.counters["cpu_ms"] = set.pigzProcessorSeconds * 1e3;
     state.counters["unflushed_ms"] = bestUnflushed * 1e3;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
     if (set.level6) {
@@ -338,6 +356,11 @@ void BM_Write(benchmark::State& state, const std::string& name) {
         saving = std::min(saving, Seconds([&] { platform::WriteFileBytes(set.album.string(), album); }));
     }
     state.counters["compress_ms"] = compressing * 1e3;
+    const double before = ProcessorSeconds(RUSAGE_SELF);
+    benchmark::DoNotOptimize(CompressAlbum(set.data));
+    const double processor = ProcessorSeconds(RUSAGE_SELF) - before;
+    state.counters["compress_cpu_ms"] = processor * 1e3;
+    if (set.pigzProcessorSeconds > 0) state.counters["cpu_vs_pigz"] = set.pigzProcessorSeconds / processor;
     state.counters["file_ms"] = saving * 1e3;
     // Compressing alone against pigz writing its file without flushing it (pigz's best case).
     if (set.pigzUnflushedSeconds > 0)
@@ -345,28 +368,40 @@ void BM_Write(benchmark::State& state, const std::string& name) {
     if (set.pigzSeconds > 0) state.counters["speed_vs_pigz"] = set.pigzSeconds / writing;
 }
 
+// libdeflate's one-shot zlib decompressor on the album's stream, into a buffer of the stored length: fresh
+// from malloc at each call (as a caller of it would have), and reused (its pages already there: decompression
+// alone).
 void BM_Libdeflate(benchmark::State& state, const std::string& name) {
     DataSet& set = Set(name);
     std::ifstream file(set.album, std::ios::binary);
     const std::string album((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (album.size() <= kAlbumHeaderSize) return state.SkipWithError("run the writing benchmark first");
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    const auto decompress = [&](std::uint8_t* out) {
+        std::size_t got = 0;
+        if (libdeflate_zlib_decompress(decompressor, album.data() + kAlbumHeaderSize,
+                                       album.size() - kAlbumHeaderSize, out, set.data.size(),
+                                       &got) != LIBDEFLATE_SUCCESS) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(out);
+    };
     double best = 1e9;
     for (auto _ : state) {
         best = std::min(best, Seconds([&] {
                             std::unique_ptr<std::uint8_t, decltype(&std::free)> out(
                                 static_cast<std::uint8_t*>(std::malloc(set.data.size())), &std::free);
-                            std::size_t got = 0;
-                            if (libdeflate_zlib_decompress(decompressor, album.data() + kAlbumHeaderSize,
-                                                           album.size() - kAlbumHeaderSize, out.get(),
-                                                           set.data.size(), &got) != LIBDEFLATE_SUCCESS) {
-                                std::abort();
-                            }
-                            benchmark::DoNotOptimize(out.get());
+                            decompress(out.get());
                         }));
     }
+    std::vector<std::uint8_t> reused(set.data.size());
+    double bestReused = 1e9;
+    for (int i = 0; i < 5; ++i)
+        bestReused = std::min(bestReused, Seconds([&] { decompress(reused.data()); }));
     libdeflate_free_decompressor(decompressor);
     set.libdeflateSeconds = best;
+    set.libdeflateReusedSeconds = bestReused;
+    state.counters["reused_buffer_ms"] = bestReused * 1e3;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
 }
 
@@ -383,7 +418,24 @@ void BM_Read(benchmark::State& state, const std::string& name) {
     if (pictures != set.names.size()) return state.SkipWithError("the album read back wrong");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
     state.counters["peak_per_data"] = static_cast<double>(peak) / static_cast<double>(set.data.size());
-    if (set.libdeflateSeconds > 0) state.counters["time_vs_libdeflate"] = best / set.libdeflateSeconds;
+    if (set.libdeflateSeconds > 0) {
+        state.counters["time_vs_libdeflate"] = best / set.libdeflateSeconds;
+        state.counters["time_vs_libdeflate_reused"] = best / set.libdeflateReusedSeconds;
+    }
+    // The steps of reading: the file's bytes, inflating them, splitting the data.
+    double reading = 1e9, inflating = 1e9, splitting = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        ByteSet file, data;
+        reading = std::min(reading, Seconds([&] { file = platform::ReadFileBytes(set.album.string()); }));
+        inflating = std::min(inflating, Seconds([&] { data = DecompressData(file); }));
+        splitting =
+            std::min(splitting, Seconds([&] {
+                         benchmark::DoNotOptimize(SplitBytes(data, ByteSet::FromString(kAlbumSeparator)));
+                     }));
+    }
+    state.counters["file_ms"] = reading * 1e3;
+    state.counters["inflate_ms"] = inflating * 1e3;
+    state.counters["split_ms"] = splitting * 1e3;
 }
 
 // The album whose 999,999,999 bytes of data are all separators: 111,111,111 empty pictures.
