@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick libxcb1-dev libx11-dev libxtst-dev openbox
   lame
+  libdeflate-dev pigz clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,15 +1,18 @@
 #include "album/album_codec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
 #include "album/album_stream.h"
+#include "platform/byte_buffer.h"
 
 namespace {
 
@@ -51,104 +54,187 @@ class Inflater {
     bool ready_ = false;
 };
 
-// Inflates the stream into a buffer that grows with the output, never beyond `limit` bytes.
-std::optional<std::vector<std::uint8_t>> Inflate(const std::uint8_t* input, std::size_t inputSize,
-                                                 std::size_t expected, std::size_t limit) {
-    Inflater inflater;
-    if (!inflater.ready()) return std::nullopt;
-    z_stream& stream = inflater.stream();
-
-    // Room for the length the header promises and a little more; the rest only when the data needs it.
-    std::vector<std::uint8_t> out(std::min(limit, expected + expected / 64 + 4096));
-    std::size_t produced = 0;
-    std::size_t consumed = 0;
-    for (;;) {
-        if (stream.avail_in == 0 && consumed < inputSize) {
-            const std::size_t step = std::min<std::size_t>(inputSize - consumed, UINT_MAX);
-            stream.next_in = const_cast<Bytef*>(input + consumed);
-            stream.avail_in = static_cast<uInt>(step);
-            consumed += step;
-        }
-        if (produced == out.size() && out.size() < limit) {
-            out.resize(std::min(limit, std::max(out.size() + out.size() / 2, out.size() + 65536)));
-        }
-        const std::size_t room = std::min<std::size_t>(out.size() - produced, UINT_MAX);
-        stream.next_out = out.data() + produced;
-        stream.avail_out = static_cast<uInt>(room);
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
-        if (result == Z_STREAM_END) break;
-        if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;  // damaged stream
-        if (result == Z_BUF_ERROR && stream.avail_out == 0 && out.size() >= limit)
-            return std::nullopt;  // too long
-        if (stream.avail_out > 0 && stream.avail_in == 0 && consumed == inputSize)
-            return std::nullopt;  // cut off
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const noexcept {
+        libdeflate_free_decompressor(decompressor);
     }
-    out.resize(produced);
-    if (produced < out.capacity() / 2) out.shrink_to_fit();
-    return out;
+};
+
+// The stored length of an album's header, when the album rules accept it: 1 to 2^30 - 1.
+std::optional<std::uint32_t> AcceptedLength(const std::uint8_t* header) {
+    if (ReadLittleEndian32(header) != kAlbumMagic) return std::nullopt;
+    const std::uint32_t length = ReadLittleEndian32(header + 4);
+    if (length == 0 || length >= kLengthLimit) return std::nullopt;
+    return length;
+}
+
+// The first `count` bytes of the pieces, however they are cut; fewer when the pieces hold fewer.
+std::vector<std::uint8_t> FirstBytes(const AlbumPieces& pieces, std::size_t count) {
+    std::vector<std::uint8_t> bytes;
+    for (const ByteSet& piece : pieces) {
+        const std::size_t take = std::min(count - bytes.size(), piece.size());
+        bytes.insert(bytes.end(), piece.data(), piece.data() + take);
+        if (bytes.size() == count) break;
+    }
+    return bytes;
 }
 
 }  // namespace
 
-ByteSet CompressData(const ByteSet& data) {
+AlbumPieces CompressAlbum(const ByteSet& data) {
     if (data.size() > UINT32_MAX) return {};
     const auto header = Header(static_cast<std::uint32_t>(data.size()));
-    if (data.empty()) return ByteSet(std::vector<std::uint8_t>(header.begin(), header.end()));
-    std::optional<std::vector<std::uint8_t>> album = DeflateAlbumStream(data.bytes(), header);
-    if (!album) return {};
-    return ByteSet(std::move(*album));
+    try {
+        if (data.empty()) return {ByteSet(std::vector<std::uint8_t>(header.begin(), header.end()))};
+        return DeflateAlbumStream(data.bytes(), header);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+ByteSet CompressData(const ByteSet& data) {
+    try {
+        const AlbumPieces pieces = CompressAlbum(data);
+        std::size_t total = 0;
+        for (const ByteSet& piece : pieces) total += piece.size();
+        platform::ByteBuffer album;
+        album.ResizeExactly(total);
+        std::size_t at = 0;
+        for (const ByteSet& piece : pieces) {
+            std::memcpy(album.data() + at, piece.data(), piece.size());
+            at += piece.size();
+        }
+        return std::move(album).Share();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+bool AlbumReadsBack(const AlbumPieces& album, const ByteSet& data) {
+    try {
+        const std::vector<std::uint8_t> header = FirstBytes(album, kAlbumHeaderSize);
+        if (header.size() < kAlbumHeaderSize) return false;
+        const std::optional<std::uint32_t> length = AcceptedLength(header.data());
+        if (!length || data.size() > 2ull * *length || data.empty()) return false;
+
+        Inflater inflater;
+        if (!inflater.ready()) return false;
+        z_stream& stream = inflater.stream();
+        std::vector<std::uint8_t> scratch(std::size_t{1} << 18);
+        std::size_t compared = 0;
+        std::size_t skip = kAlbumHeaderSize;
+        for (const ByteSet& piece : album) {
+            const std::size_t from = std::min(skip, piece.size());
+            skip -= from;
+            const std::uint8_t* input = piece.data() + from;
+            std::size_t left = piece.size() - from;
+            while (left > 0) {
+                const std::size_t step = std::min<std::size_t>(left, UINT_MAX);
+                stream.next_in = const_cast<Bytef*>(input);
+                stream.avail_in = static_cast<uInt>(step);
+                int result = Z_OK;
+                // Inflates what this input gives, comparing each stretch with the data as it comes.
+                do {
+                    stream.next_out = scratch.data();
+                    stream.avail_out = static_cast<uInt>(scratch.size());
+                    result = inflate(&stream, Z_NO_FLUSH);
+                    const std::size_t produced = scratch.size() - stream.avail_out;
+                    if (produced > data.size() - compared ||
+                        std::memcmp(scratch.data(), data.data() + compared, produced) != 0) {
+                        return false;
+                    }
+                    compared += produced;
+                    if (result == Z_STREAM_END) return compared == data.size();
+                    if (result != Z_OK && result != Z_BUF_ERROR) return false;
+                } while (stream.avail_out == 0);
+                const std::size_t used = step - stream.avail_in;
+                input += used;
+                left -= used;
+                if (used == 0) return false;  // no progress: the stream is damaged
+            }
+        }
+        return false;  // the stream ends before it is complete
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 ByteSet DecompressData(const ByteSet& album) {
     if (album.size() < kAlbumHeaderSize) return {};
-    const std::uint8_t* bytes = album.data();
-    if (ReadLittleEndian32(bytes) != kAlbumMagic) return {};
-    const std::uint32_t length = ReadLittleEndian32(bytes + 4);
-    if (length == 0 || length >= kLengthLimit) return {};
+    const std::optional<std::uint32_t> length = AcceptedLength(album.data());
+    if (!length) return {};
 
+    const std::uint8_t* stream = album.data() + kAlbumHeaderSize;
     const std::size_t streamSize = album.size() - kAlbumHeaderSize;
     // Twice the stored length at most; and never more than the stream could hold, so a small file that claims
     // a huge length costs no more memory than its stream can really produce.
     const std::uint64_t reachable = static_cast<std::uint64_t>(streamSize) * kMaxInflateRatio + 65536;
-    const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(2ull * length, reachable));
+    const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(2ull * *length, reachable));
     try {
-        std::optional<std::vector<std::uint8_t>> data =
-            Inflate(bytes + kAlbumHeaderSize, streamSize, std::min<std::size_t>(length, limit), limit);
-        if (!data) return {};
-        return ByteSet(std::move(*data));
+        std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+            libdeflate_alloc_decompressor());
+        if (!decompressor) return {};
+        // The stored length is what the data really has in every album the maker writes: one buffer of it,
+        // filled once. Only a stream longer than its claim is inflated again, into room for twice the claim.
+        std::size_t capacity = std::min<std::size_t>(*length, limit);
+        platform::ByteBuffer out;
+        for (;;) {
+            out.ResizeExactly(capacity);
+            std::size_t produced = 0;
+            const libdeflate_result result = libdeflate_zlib_decompress(
+                decompressor.get(), stream, streamSize, out.data(), capacity, &produced);
+            if (result == LIBDEFLATE_SUCCESS) {
+                out.Resize(produced);
+                out.ShrinkToFit();
+                return std::move(out).Share();
+            }
+            if (result != LIBDEFLATE_INSUFFICIENT_SPACE || capacity >= limit) return {};
+            capacity = limit;
+            out = platform::ByteBuffer();
+        }
     } catch (const std::bad_alloc&) {
-        return {};
-    } catch (const std::length_error&) {
         return {};
     }
 }
 
-std::vector<ByteSet> SplitBytes(const ByteSet& data, const ByteSet& separator) {
-    std::vector<ByteSet> pieces;
+PictureList SplitBytes(const ByteSet& data, const ByteSet& separator) {
     const std::size_t size = data.size();
-    if (size == 0) return pieces;
-    const std::size_t sepSize = separator.size();
-    if (sepSize == 0) {
-        pieces.push_back(data);
-        return pieces;
-    }
-    const std::uint8_t* base = data.data();
-    const std::uint8_t* sep = separator.data();
-    std::size_t pieceStart = 0;
-    std::size_t at = 0;
-    while (size - at >= sepSize) {
-        const void* found = std::memchr(base + at, sep[0], size - at - sepSize + 1);
-        if (!found) break;
-        const std::size_t hit = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - base);
-        if (std::memcmp(base + hit, sep, sepSize) == 0) {
-            pieces.push_back(data.Slice(pieceStart, hit - pieceStart));
-            pieceStart = hit + sepSize;
-            at = pieceStart;
-        } else {
-            at = hit + 1;
+    if (size == 0 || size > UINT32_MAX) return {};
+    try {
+        const std::size_t sepSize = separator.size();
+        // Room for as many pieces as the data can hold; only the part that the pieces fill is ever touched.
+        platform::ByteBuffer ends;
+        ends.ResizeExactly((sepSize == 0 ? 1 : size / sepSize + 1) * sizeof(std::uint32_t));
+        std::size_t count = 0;
+        const auto addEnd = [&](std::size_t end) {
+            const auto value = static_cast<std::uint32_t>(end);
+            std::memcpy(ends.data() + count * sizeof value, &value, sizeof value);
+            ++count;
+        };
+        std::size_t pieceStart = 0;
+        if (sepSize > 0) {
+            const std::uint8_t* base = data.data();
+            const std::uint8_t* sep = separator.data();
+            std::size_t at = 0;
+            while (size - at >= sepSize) {
+                const void* found = std::memchr(base + at, sep[0], size - at - sepSize + 1);
+                if (!found) break;
+                const std::size_t hit =
+                    static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - base);
+                if (std::memcmp(base + hit, sep, sepSize) == 0) {
+                    addEnd(hit);
+                    pieceStart = hit + sepSize;
+                    at = pieceStart;
+                } else {
+                    at = hit + 1;
+                }
+            }
         }
+        if (pieceStart < size) addEnd(size);
+        ends.Resize(count * sizeof(std::uint32_t));
+        ends.ShrinkToFit();
+        return PictureList(data, std::move(ends).Share(), static_cast<std::uint32_t>(sepSize));
+    } catch (const std::bad_alloc&) {
+        return {};
     }
-    if (pieceStart < size) pieces.push_back(data.Slice(pieceStart, size - pieceStart));
-    return pieces;
 }

@@ -3,12 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include "platform/byte_buffer.h"
 
 namespace {
 
@@ -24,20 +27,33 @@ constexpr std::size_t kSampleSize = 65536;
 constexpr std::size_t kSmallData = 4 * kSampleSize;
 constexpr int kMaxThreads = 16;
 
+// The album may come out 0.1 % larger than zlib's default level would make it, at most. The methods are
+// chosen against the samples' forecast, which on photographs overstates the default level's size by about
+// 0.1 % (a whole picture compresses a little better than its middle): so the forecast must stay 0.02 % below
+// the default level's.
+constexpr double kSizeAllowance = -0.0002;
+
 struct Method {
     int level;
     int strategy;
+    // 9 halves the number of blocks and so their Huffman tables against zlib's 8: about 0.13 % smaller on
+    // photographs, at no cost in speed.
+    int memLevel = 9;
 };
 constexpr Method kStored{0, Z_DEFAULT_STRATEGY};
+// Huffman coding with runs, without searching for matches: 3 to 4 times as fast as any level.
 constexpr Method kHuffmanRuns{6, Z_RLE};
 constexpr Method kFast{1, Z_DEFAULT_STRATEGY};
 constexpr Method kDefault{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY};
+// zlib's default level exactly, the yardstick of the album's size.
+constexpr Method kYardstick{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY, 8};
 
 // A raw deflate stream (no zlib header or checksum), ended when the stream ends.
 class RawDeflater {
   public:
     explicit RawDeflater(Method method) {
-        ready_ = deflateInit2(&stream_, method.level, Z_DEFLATED, -MAX_WBITS, 8, method.strategy) == Z_OK;
+        ready_ = deflateInit2(&stream_, method.level, Z_DEFLATED, -MAX_WBITS, method.memLevel,
+                              method.strategy) == Z_OK;
     }
     RawDeflater(const RawDeflater&) = delete;
     RawDeflater& operator=(const RawDeflater&) = delete;
@@ -51,9 +67,10 @@ class RawDeflater {
                deflateSetDictionary(&stream_, window.data(), static_cast<uInt>(window.size())) == Z_OK;
     }
     // Deflates the input into out (replacing its content). A final piece ends the stream; any other ends on a
-    // byte boundary (sync flush) so the next piece can follow it.
-    bool Deflate(std::span<const std::uint8_t> input, bool final, std::vector<std::uint8_t>& out) {
-        out.resize(deflateBound(&stream_, static_cast<uLong>(input.size())) + 64);
+    // byte boundary (sync flush) so the next piece can follow it. The room is not cleared first: deflate
+    // writes every byte that is kept.
+    bool Deflate(std::span<const std::uint8_t> input, bool final, platform::ByteBuffer& out) {
+        out.ResizeExactly(deflateBound(&stream_, static_cast<uLong>(input.size())) + 64);
         stream_.next_in = const_cast<Bytef*>(input.data());
         stream_.avail_in = static_cast<uInt>(input.size());
         const int flush = final ? Z_FINISH : Z_SYNC_FLUSH;
@@ -65,9 +82,9 @@ class RawDeflater {
             written = out.size() - stream_.avail_out;
             if (result == Z_STREAM_END || (!final && result == Z_OK && stream_.avail_out > 0)) break;
             if (result != Z_OK && result != Z_BUF_ERROR) return false;
-            out.resize(out.size() + out.size() / 2 + 1024);
+            out.Resize(out.size() + out.size() / 2 + 1024);
         }
-        out.resize(written);
+        out.Resize(written);
         return true;
     }
 
@@ -76,30 +93,81 @@ class RawDeflater {
     bool ready_ = false;
 };
 
-std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method,
-                      std::vector<std::uint8_t>& scratch) {
+std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method, platform::ByteBuffer& scratch) {
     RawDeflater deflater(method);
     if (!deflater.ready() || !deflater.Deflate(sample, true, scratch)) return SIZE_MAX;
     return scratch.size();
 }
 
-// Chooses how to compress a piece from trials on a sample of it. Data that compresses well (raw bitmaps) gets
-// the default level. Nearly incompressible data (JPEG, PNG, GIF) gets the fastest method whose result lies
-// within 0.05 % of the default level's: stored, Huffman-coded with runs, or the fast level when that is no
-// larger.
-Method ChooseMethod(std::span<const std::uint8_t> piece) {
+// What trials on a sample of a piece foretell: a cheap and a good way to compress it, and the sizes that they
+// and zlib's default level would give the whole piece.
+struct Forecast {
+    Method cheap = kDefault;
+    Method good = kDefault;
+    double cheapSize = 0;
+    double goodSize = 0;
+    double yardstickSize = 0;
+};
+
+Forecast ForecastPiece(std::span<const std::uint8_t> piece) {
     const std::size_t length = std::min(piece.size(), kSampleSize);
     const std::span<const std::uint8_t> sample = piece.subspan((piece.size() - length) / 2, length);
-    std::vector<std::uint8_t> scratch;
+    const double scale = static_cast<double>(piece.size()) / static_cast<double>(length);
+    platform::ByteBuffer scratch;
+    Forecast forecast;
     const std::size_t withRuns = TrialSize(sample, kHuffmanRuns, scratch);
-    // On compressible data the fast level's sample misleads: over a whole picture the default level wins.
-    if (withRuns < length / 100 * 97) return kDefault;
-    const std::size_t atDefault = TrialSize(sample, kDefault, scratch);
-    const std::size_t tolerance = length / 2000;
+    // Data that compresses well (raw bitmaps) gets the default level; the fast level's sample misleads there,
+    // as over a whole picture the default level wins.
+    if (withRuns < length / 100 * 97) {
+        forecast.cheapSize = forecast.goodSize = forecast.yardstickSize =
+            static_cast<double>(withRuns) * scale;
+        return forecast;
+    }
+    // Nearly incompressible data (JPEG, PNG, GIF): stored when that is as small as the default level's;
+    // else Huffman coding with runs (cheap) or the fast level (good: on photographs smaller than the default
+    // level's and about as fast).
+    const std::size_t atDefault = TrialSize(sample, kYardstick, scratch);
+    forecast.yardstickSize = static_cast<double>(atDefault) * scale;
     const std::size_t stored = length + 5 * (length / 65535 + 1);
-    if (stored <= atDefault + tolerance) return kStored;
-    if (withRuns <= atDefault + tolerance) return kHuffmanRuns;
-    return TrialSize(sample, kFast, scratch) <= atDefault ? kFast : kDefault;
+    if (stored <= atDefault + length / 5000) {
+        forecast.cheap = forecast.good = kStored;
+        forecast.cheapSize = forecast.goodSize = static_cast<double>(stored) * scale;
+        return forecast;
+    }
+    const std::size_t fast = TrialSize(sample, kFast, scratch);
+    forecast.good = fast <= atDefault ? kFast : kDefault;
+    forecast.goodSize = static_cast<double>(std::min(fast, atDefault)) * scale;
+    forecast.cheap = kHuffmanRuns;
+    forecast.cheapSize = static_cast<double>(withRuns) * scale;
+    if (forecast.cheapSize <= forecast.goodSize) forecast.good = forecast.cheap;
+    return forecast;
+}
+
+// Chooses each piece's method: the good one everywhere, then the cheap one for the pieces where it costs the
+// least size per byte, as long as the album stays within its allowance over the default level's size.
+std::vector<Method> ChooseMethods(const std::vector<Forecast>& forecasts) {
+    std::vector<Method> methods;
+    double allowance = 0;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < forecasts.size(); ++i) {
+        const Forecast& forecast = forecasts[i];
+        methods.push_back(forecast.good);
+        allowance += forecast.yardstickSize * (1 + kSizeAllowance) - forecast.goodSize;
+        if (forecast.cheapSize > forecast.goodSize) candidates.push_back(i);
+    }
+    // Cheapest first: the least growth per byte of the piece (the time saved grows with the piece's size).
+    const auto growthPerByte = [&](std::size_t i) {
+        return (forecasts[i].cheapSize - forecasts[i].goodSize) / std::max(1.0, forecasts[i].yardstickSize);
+    };
+    std::sort(candidates.begin(), candidates.end(),
+              [&](std::size_t a, std::size_t b) { return growthPerByte(a) < growthPerByte(b); });
+    for (const std::size_t i : candidates) {
+        const double growth = forecasts[i].cheapSize - forecasts[i].goodSize;
+        if (growth > allowance) break;
+        allowance -= growth;
+        methods[i] = forecasts[i].cheap;
+    }
+    return methods;
 }
 
 struct Span {
@@ -152,22 +220,25 @@ std::vector<Span> PlanPieces(std::span<const std::uint8_t> data) {
 }
 
 struct Piece {
-    std::vector<std::uint8_t> bytes;
+    platform::ByteSet bytes;
     uLong checksum = 0;
     bool ok = false;
 };
 
-Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end, bool small) {
+Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end, Method method) {
     Piece piece;
     try {
         const std::span<const std::uint8_t> input = data.subspan(begin, end - begin);
-        const Method method = small ? kDefault : ChooseMethod(input);
         RawDeflater deflater(method);
         const std::size_t windowStart = begin > kWindowSize ? begin - kWindowSize : 0;
         if (!deflater.ready() || !deflater.SetDictionary(data.subspan(windowStart, begin - windowStart))) {
             return piece;
         }
-        if (!deflater.Deflate(input, end == data.size(), piece.bytes)) return piece;
+        platform::ByteBuffer out;
+        if (!deflater.Deflate(input, end == data.size(), out)) return piece;
+        // The room that deflate did not fill goes back (a large block shrinks in place).
+        out.ShrinkToFit();
+        piece.bytes = std::move(out).Share();
         piece.checksum = adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size()));
         piece.ok = true;
     } catch (const std::bad_alloc&) {
@@ -176,7 +247,8 @@ Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::
     return piece;
 }
 
-// Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them.
+// Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them. The
+// indices are taken in order, so the earlier pieces are ready first.
 template <class Work>
 void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const Work& work) {
     std::atomic<std::size_t> next{first};
@@ -192,15 +264,14 @@ void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const 
     worker();
 }
 
-void AppendBigEndian32(std::vector<std::uint8_t>& out, uLong value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>((value >> shift) & 0xFF));
+platform::ByteSet BytesOf(std::span<const std::uint8_t> bytes) {
+    return platform::ByteSet(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std::uint8_t> data,
-                                                            std::span<const std::uint8_t> prefix) {
+std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> data,
+                                                  std::span<const std::uint8_t> prefix) {
     try {
         const bool small = data.size() <= kSmallData;
         const std::vector<Span> plan = small ? std::vector<Span>{{0, data.size()}} : PlanPieces(data);
@@ -208,38 +279,44 @@ std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std:
         const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
             std::min<std::size_t>(std::thread::hardware_concurrency(), pieceCount), 1, kMaxThreads));
 
-        std::vector<std::uint8_t> out;
-        // Reserved, not touched: pages that the stream does not fill are never used.
-        out.reserve(prefix.size() + compressBound(static_cast<uLong>(data.size())) + 6 * pieceCount + 64);
-        out.assign(prefix.begin(), prefix.end());
-        out.push_back(0x78);  // deflate, 32 KiB window
-        out.push_back(0x9C);  // default level, no dictionary; (0x78 << 8 | 0x9C) is a multiple of 31
-
-        // Pieces are done a batch at a time and appended in order, so only one batch of results is held.
-        uLong checksum = adler32(0, nullptr, 0);
-        const std::size_t batch = std::size_t{threads} * 4;
-        std::vector<Piece> pieces(std::min(batch, pieceCount));
-        for (std::size_t first = 0; first < pieceCount; first += batch) {
-            const std::size_t last = std::min(pieceCount, first + batch);
-            RunInParallel(first, last, threads, [&](std::size_t i) {
-                pieces[i - first] = CompressPiece(data, plan[i].begin, plan[i].end, small);
+        // First the trials of every piece, then the choice over the whole album, then the pieces themselves.
+        std::vector<Method> methods(pieceCount, kDefault);
+        if (!small) {
+            std::vector<Forecast> forecasts(pieceCount);
+            RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+                forecasts[i] = ForecastPiece(data.subspan(plan[i].begin, plan[i].end - plan[i].begin));
             });
-            for (std::size_t i = first; i < last; ++i) {
-                Piece& piece = pieces[i - first];
-                if (!piece.ok) return std::nullopt;
-                out.insert(out.end(), piece.bytes.begin(), piece.bytes.end());
-                const std::size_t length = plan[i].end - plan[i].begin;
-                checksum = adler32_combine(checksum, piece.checksum, static_cast<z_off_t>(length));
-                piece = Piece();
-            }
+            methods = ChooseMethods(forecasts);
         }
-        AppendBigEndian32(out, checksum);
-        // A well-compressed album leaves most of the reservation unused: give it back.
-        if (out.size() < out.capacity() / 4 * 3) out.shrink_to_fit();
-        return out;
+        // Every piece keeps its own buffer: they are the album, and are written to the file one after
+        // another.
+        std::vector<Piece> pieces(pieceCount);
+        RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+            pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, methods[i]);
+        });
+
+        std::vector<platform::ByteSet> album;
+        album.reserve(pieceCount + 2);
+        std::vector<std::uint8_t> head(prefix.begin(), prefix.end());
+        head.push_back(0x78);  // deflate, 32 KiB window
+        head.push_back(0x9C);  // default level, no dictionary; (0x78 << 8 | 0x9C) is a multiple of 31
+        album.emplace_back(std::move(head));
+        uLong checksum = adler32(0, nullptr, 0);
+        for (std::size_t i = 0; i < pieceCount; ++i) {
+            Piece& piece = pieces[i];
+            if (!piece.ok) return {};
+            album.push_back(std::move(piece.bytes));
+            const std::size_t length = plan[i].end - plan[i].begin;
+            checksum = adler32_combine(checksum, piece.checksum, static_cast<z_off_t>(length));
+        }
+        const std::array<std::uint8_t, 4> trailer = {
+            static_cast<std::uint8_t>(checksum >> 24), static_cast<std::uint8_t>(checksum >> 16),
+            static_cast<std::uint8_t>(checksum >> 8), static_cast<std::uint8_t>(checksum)};
+        album.push_back(BytesOf(trailer));
+        return album;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return {};
     } catch (const std::length_error&) {
-        return std::nullopt;
+        return {};
     }
 }

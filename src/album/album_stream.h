@@ -4,10 +4,12 @@
 // (pictures that are already compressed are stored or only Huffman-coded, raw bitmaps are deflated in full).
 // The pieces join into one standard stream that any inflater reads.
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
-// `prefix` followed by the zlib stream of data; nullopt when compression fails or memory runs out.
-std::optional<std::vector<std::uint8_t>> DeflateAlbumStream(std::span<const std::uint8_t> data,
-                                                            std::span<const std::uint8_t> prefix);
+#include "platform/bytes.h"
+
+// `prefix` followed by the zlib stream of data, as the pieces in which it was made, in order; no pieces when
+// compression fails or memory runs out.
+std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> data,
+                                                  std::span<const std::uint8_t> prefix);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "album/album_codec.h"
+#include "album/album_data.h"
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "maker/album_progress.h"
@@ -59,31 +60,23 @@ void ShowProgress(const MakerWindow& maker, int collected, int counted) {
 // separator alone. Nothing when the memory for the data cannot be had.
 std::optional<ByteSet> CollectPictureFiles(const MakerWindow& maker, const Text& folder, int counted) {
     try {
-        std::vector<std::uint8_t> data;
+        AlbumDataBuilder data;
         int collected = 0;
         for (const Text& pattern : kPicturePatterns) {
             Text name = FindFile(folder + pattern);
             while (!name.empty()) {
-                const ByteSet bytes = ReadFileBytes(folder + "/" + name);
-                data.insert(data.end(), bytes.data(), bytes.data() + bytes.size());
-                data.insert(data.end(), kAlbumSeparator.begin(), kAlbumSeparator.end());
+                data.AddFile(folder + "/" + name);
                 name = FindFile(Text());
                 ++collected;
                 ShowProgress(maker, collected, counted);
             }
         }
-        return ByteSet(std::move(data));
+        return std::move(data).Take();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     } catch (const std::length_error&) {
         return std::nullopt;
     }
-}
-
-// The album file is kept only when it decompresses to exactly the data: compression fails for want of memory,
-// and the decoder refuses data of 2^30 bytes or more, so such an album could never be played.
-bool AlbumReadsBack(const ByteSet& album, const ByteSet& data) {
-    return !album.empty() && DecompressData(album) == data;
 }
 
 }  // namespace
@@ -112,7 +105,7 @@ void OnMakeClicked() {
     const int counted = CountPictureFiles(folder);
     WriteSetting(kKeyPictureCount, FormatAsText(counted));
     const std::optional<ByteSet> data = CollectPictureFiles(maker, folder, counted);
-    const ByteSet album = data ? CompressData(*data) : ByteSet();
+    const AlbumPieces album = data ? CompressAlbum(*data) : AlbumPieces();
     // The progress display goes on showing the last file's state for a while.
     SleepMs(2000);
     SetVisible(maker.progressGroup, false);
@@ -122,7 +115,8 @@ void OnMakeClicked() {
         return;
     }
     // Data that does not read back is never written: a file no player can open is worth nothing, and the
-    // user learns it now rather than at the next show.
+    // user learns it now rather than at the next show. (Compression fails for want of memory, and the reader
+    // refuses data of 2^30 bytes or more.)
     if (!data || !AlbumReadsBack(album, *data)) {
         ShowMessageBox("相册数据校验失败（图片太多或内存不足），没有写入文件！", kMessageError,
                        kErrorCaption);

@@ -15,10 +15,14 @@ namespace platform {
 class ByteSet {
   public:
     ByteSet() = default;
-    explicit ByteSet(std::vector<std::uint8_t> bytes)
-        : buffer_(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))),
-          offset_(0),
-          size_(buffer_->size()) {}
+    explicit ByteSet(std::vector<std::uint8_t> bytes) {
+        auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        size_ = owner->size();
+        buffer_ = std::shared_ptr<const std::uint8_t>(owner, owner->data());
+    }
+    // `size` bytes at `bytes`, kept alive by whatever owns them.
+    ByteSet(std::shared_ptr<const std::uint8_t> bytes, std::size_t size)
+        : buffer_(std::move(bytes)), size_(buffer_ ? size : 0) {}
     static ByteSet FromString(std::string_view text) {
         return ByteSet(std::vector<std::uint8_t>(text.begin(), text.end()));
     }
@@ -33,7 +37,7 @@ class ByteSet {
         return part;
     }
 
-    const std::uint8_t* data() const { return buffer_ ? buffer_->data() + offset_ : nullptr; }
+    const std::uint8_t* data() const { return buffer_ ? buffer_.get() + offset_ : nullptr; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::span<const std::uint8_t> bytes() const { return {data(), size_}; }
@@ -46,7 +50,8 @@ class ByteSet {
     }
 
   private:
-    std::shared_ptr<const std::vector<std::uint8_t>> buffer_;
+    // The first byte of the whole buffer; its owner lives as long as any byte set that shares it.
+    std::shared_ptr<const std::uint8_t> buffer_;
     std::size_t offset_ = 0;
     std::size_t size_ = 0;
 };

@@ -3,14 +3,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -24,6 +27,7 @@ class FileDescriptor {
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -72,17 +76,71 @@ Text NameOf(const Text& path) {
     return slash == Text::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+// Writes the pieces in order, many at a time, each from where it lies in memory.
+bool WriteAll(int fd, std::span<const ByteSet> pieces) {
+    std::vector<iovec> parts;
+    parts.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+    std::size_t next = 0;
+    while (next < pieces.size() || !parts.empty()) {
+        while (next < pieces.size() && parts.size() < IOV_MAX) {
+            const ByteSet& piece = pieces[next++];
+            if (!piece.empty()) parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+        }
+        if (parts.empty()) break;
+        ssize_t written = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        // Drops what was written; a part written in half keeps its rest.
+        std::size_t done = 0;
+        while (done < parts.size() && static_cast<std::size_t>(written) >= parts[done].iov_len) {
+            written -= static_cast<ssize_t>(parts[done].iov_len);
+            ++done;
+        }
+        if (done < parts.size() && written > 0) {
+            parts[done].iov_base = static_cast<std::uint8_t*>(parts[done].iov_base) + written;
+            parts[done].iov_len -= static_cast<std::size_t>(written);
+        }
+        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(done));
     }
     return true;
+}
+
+// Reads the rest of the open file into the buffer: its measured size straight into the buffer's room, then
+// whatever the file has grown by meanwhile. False on a read error.
+bool ReadToEnd(int fd, ByteBuffer& buffer, std::size_t expected) {
+    const std::size_t start = buffer.size();
+    buffer.Resize(start + expected);
+    std::size_t have = 0;
+    while (have < expected) {
+        const ssize_t got = ::read(fd, buffer.data() + start + have, expected - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;  // the file shrank meanwhile
+        have += static_cast<std::size_t>(got);
+    }
+    buffer.Resize(start + have);
+    if (have < expected) return true;
+    for (;;) {
+        std::uint8_t more[16384];
+        const ssize_t got = ::read(fd, more, sizeof more);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        buffer.Append(more, static_cast<std::size_t>(got));
+    }
+}
+
+// Opens a regular file for reading and gives its size; an invalid descriptor otherwise. Non-blocking, so
+// that a FIFO without a writer cannot hang the open.
+FileDescriptor OpenRegularFile(const Text& path, std::size_t& size) {
+    if (path.empty()) return FileDescriptor(-1);
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileDescriptor(-1);
+    size = static_cast<std::size_t>(info.st_size);
+    return file;
 }
 
 // Creates a new, empty file beside the target with a name nobody else uses.
@@ -129,45 +187,37 @@ void SetRunDirectory(const Text& folder) {
 }
 
 ByteSet ReadFileBytes(const Text& path) {
-    if (path.empty()) return {};
-    // Non-blocking so that a FIFO without a writer cannot hang the open; only regular files are read.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid()) return {};
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
     try {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-        std::size_t have = 0;
-        for (;;) {
-            if (have == bytes.size()) {
-                // The file may have grown since it was measured: go on in steps until its end.
-                std::uint8_t probe[65536];
-                const ssize_t got = ::read(file.get(), probe, sizeof probe);
-                if (got < 0 && errno == EINTR) continue;
-                if (got < 0) return {};
-                if (got == 0) break;
-                bytes.insert(bytes.end(), probe, probe + got);
-                have = bytes.size();
-                continue;
-            }
-            const ssize_t got = ::read(file.get(), bytes.data() + have, bytes.size() - have);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) return {};
-            if (got == 0) {
-                bytes.resize(have);  // the file shrank meanwhile
-                break;
-            }
-            have += static_cast<std::size_t>(got);
-        }
-        return ByteSet(std::move(bytes));
+        ByteBuffer bytes;
+        if (!AppendFileBytes(path, bytes)) return {};
+        bytes.ShrinkToFit();
+        return std::move(bytes).Share();
     } catch (const std::bad_alloc&) {
-        return {};
-    } catch (const std::length_error&) {
         return {};
     }
 }
 
+bool AppendFileBytes(const Text& path, ByteBuffer& buffer) {
+    std::size_t size = 0;
+    FileDescriptor file = OpenRegularFile(path, size);
+    if (!file.valid()) return false;
+    const std::size_t before = buffer.size();
+    try {
+        // Read straight into the buffer's room: no clearing, no copy.
+        if (ReadToEnd(file.get(), buffer, size)) return true;
+    } catch (const std::bad_alloc&) {
+        buffer.Resize(before);
+        throw;
+    }
+    buffer.Resize(before);
+    return false;
+}
+
 bool WriteFileBytes(const Text& path, const ByteSet& bytes) {
+    return WriteFileBytes(path, std::span<const ByteSet>(&bytes, 1));
+}
+
+bool WriteFileBytes(const Text& path, std::span<const ByteSet> pieces) {
     if (path.empty()) return false;
     Text target;
     if (!ResolveWriteTarget(path, target)) return false;
@@ -182,7 +232,7 @@ bool WriteFileBytes(const Text& path, const ByteSet& bytes) {
     if (!file.valid()) return false;
     TemporaryFile temp(tempPath);
 
-    if (!WriteAll(file.get(), bytes.data(), bytes.size())) return false;
+    if (!WriteAll(file.get(), pieces)) return false;
     if (replacing && ::fchmod(file.get(), old.st_mode & 07777) != 0) return false;
     // The bytes reach the disk before the name points at them, so a crash leaves the old file or the new one.
     if (::fsync(file.get()) != 0) return false;

@@ -1,5 +1,8 @@
 #pragma once
 // Files and folders. Paths use "/" as the separator.
+#include <span>
+
+#include "platform/byte_buffer.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
 
@@ -12,9 +15,14 @@ void SetRunDirectory(const Text& folder);
 
 // The whole file; empty on any error.
 ByteSet ReadFileBytes(const Text& path);
+// Appends the whole file to the buffer, which grows once by the file's size; true when it was read. On any
+// error the buffer is as it was. Throws std::bad_alloc when the room for the file cannot be had.
+bool AppendFileBytes(const Text& path, ByteBuffer& buffer);
 // Writes the whole file through a temporary file beside it that is renamed over the target, so a failed or
 // interrupted write never destroys an older file. False when the path is empty or on any error.
 bool WriteFileBytes(const Text& path, const ByteSet& bytes);
+// The same for a file made of pieces, written one after another in their order.
+bool WriteFileBytes(const Text& path, std::span<const ByteSet> pieces);
 // True when a file or folder matches the path (wildcards are searched); false for the empty text.
 bool FileExists(const Text& path);
 

@@ -2,6 +2,7 @@
 // Small album files made with plain zlib, so the reader is tested against streams it did not write.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,10 +42,39 @@ inline std::string Text(const platform::ByteSet& bytes) {
     return std::string(bytes.chars());
 }
 
-inline std::vector<std::string> Texts(const std::vector<platform::ByteSet>& pieces) {
+// The texts of a list of byte sets (a Picture list, or SplitBytes's pieces).
+template <class List>
+std::vector<std::string> Texts(const List& pieces) {
     std::vector<std::string> texts;
     for (const auto& piece : pieces) texts.push_back(Text(piece));
     return texts;
+}
+
+// An album file whose `length` bytes of data are nothing but separators, one after another (the last one may
+// be cut short), deflated without ever holding the data: a file of about a thousandth of its data's size.
+inline std::string SeparatorOnlyAlbum(std::uint32_t length) {
+    std::string chunk;
+    while (chunk.size() < (std::size_t{1} << 20)) chunk += kSep;
+    std::string file = Header(length);
+    z_stream stream{};
+    deflateInit(&stream, 6);
+    std::vector<Bytef> out(1 << 16);
+    std::size_t left = length;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        const std::size_t step = std::min(left, chunk.size());
+        stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_in = static_cast<uInt>(step);
+        left -= step;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            result = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            file.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return file;
 }
 
 // Deterministic bytes: `noise` of 0 gives a smooth, very compressible run; 255 gives noise-like bytes.
