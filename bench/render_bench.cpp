@@ -5,6 +5,8 @@
 // at full HD are reported against those at the design size, with their targets.
 //
 // On a real X server the blocks and frames go to the display: run it as bench/render_bench_on_x.sh does.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -23,6 +25,7 @@
 #include "platform/component.h"
 #include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "platform/qt/sprite_image.h"
 
 using namespace platform;
 
@@ -66,6 +69,31 @@ void Close(Stage& s) {
     QCoreApplication::processEvents();
 }
 
+// The processor time of the whole process so far, every thread counted: a measure of the work done that a
+// busy machine disturbs less than the time on the clock.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Starts counting the process's processor time of a benchmark's loop; Stop gives it per iteration.
+class ProcessCpu {
+  public:
+    ProcessCpu() : start_(ProcessCpuSeconds()) {}
+    void Stop(benchmark::State& state) const {
+        state.counters["proc_cpu_s"] =
+            (ProcessCpuSeconds() - start_) /
+            static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    }
+
+  private:
+    double start_;
+};
+
 double Area(const std::optional<SpriteState>& sprite) {
     return sprite ? static_cast<double>(sprite->width) * sprite->height : 0.0;
 }
@@ -78,6 +106,7 @@ void SpriteFrame(benchmark::State& state) {
     const int zoom = static_cast<int>(state.range(2));
     Stage s = MakeStage(width, height);
     int id = 0;
+    const ProcessCpu cpu;
     for (auto _ : state) {
         DestroySpriteObjects(s.box, id);
         SetTemplateZoom(s.objectTemplate, zoom);
@@ -85,6 +114,7 @@ void SpriteFrame(benchmark::State& state) {
         SetSpriteAngle(s.box, id, static_cast<int>(zoom / 2.7));
         ProcessPendingEvents();
     }
+    cpu.Stop(state);
     const auto sprite = GetSpriteState(s.box, id);
     state.counters["shown_w"] = sprite ? sprite->width : 0;
     state.counters["shown_h"] = sprite ? sprite->height : 0;
@@ -117,15 +147,43 @@ void ThrowInTurn(benchmark::State& state) {
     }
     ProcessPendingEvents();
     int j = 0;
+    const ProcessCpu cpu;
     for (auto _ : state) {
         j = j % 29 + 1;
         SetSpriteAngle(s.box, id, 90 - 3 * j);
         ProcessPendingEvents();
     }
+    cpu.Stop(state);
     state.counters["pixels"] = cyclePixels / 29;
     Close(s);
 }
 BENCHMARK(ThrowInTurn)
+    ->ArgNames({"w", "h"})
+    ->Args({655, 470})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
+
+// The turned picture alone, as a throw-in turn step makes it at the picture's natural size, without painting.
+void TurnPicture(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const QImage picture = PhotoLike(width, height);
+    double cyclePixels = 0;
+    for (int j = 1; j <= 29; ++j) {
+        const QSize turned = detail::TurnedSize(picture.size(), 90 - 3 * j);
+        cyclePixels += static_cast<double>(turned.width()) * turned.height();
+    }
+    int j = 0;
+    const ProcessCpu cpu;
+    for (auto _ : state) {
+        j = j % 29 + 1;
+        const QImage image = detail::MakeSpriteImage(picture, 90 - 3 * j, 0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    cpu.Stop(state);
+    state.counters["pixels"] = cyclePixels / 29;
+}
+BENCHMARK(TurnPicture)
     ->ArgNames({"w", "h"})
     ->Args({655, 470})
     ->Args({1920, 1080})
@@ -144,12 +202,14 @@ void AxisTurnFrame(benchmark::State& state) {
     double cyclePixels = 0;
     for (int i = 1; i <= steps; ++i) cyclePixels += static_cast<double>(std::abs(width - 20 * i)) * height;
     int i = 0;
+    const ProcessCpu cpu;
     for (auto _ : state) {
         i = i % steps + 1;
         SetCanvasPicture(s.canvas, {});
         DrawPicture(s.canvas, picture, 10 * i, 0, width - 20 * i);
         ProcessPendingEvents();
     }
+    cpu.Stop(state);
     state.counters["pixels"] = cyclePixels / steps;
     FreePicture(picture);
     Close(s);
@@ -173,6 +233,7 @@ void DissolveBlocks(benchmark::State& state) {
     for (int y = 0; y + 4 <= height; y += 4) {
         for (int x = 0; x + 4 <= width; x += 4) blocks.emplace_back(x, y);
     }
+    double blockCpu = 0;
     QRandomGenerator random(4711);
     for (std::size_t i = blocks.size(); i > 1; --i)
         std::swap(blocks[i - 1], blocks[static_cast<std::size_t>(random.bounded(static_cast<quint64>(i)))]);
@@ -181,8 +242,11 @@ void DissolveBlocks(benchmark::State& state) {
         SetCanvasPicture(s.canvas, {});
         ProcessPendingEvents();
         state.ResumeTiming();
+        const double before = ProcessCpuSeconds();
         for (const auto& [x, y] : blocks) CopyCanvasArea(copy, x, y, 4, 4, s.canvas, x, y);
+        blockCpu += ProcessCpuSeconds() - before;
     }
+    state.counters["proc_cpu_s"] = blockCpu / static_cast<double>(state.iterations());
     state.counters["blocks"] = static_cast<double>(blocks.size());
     DestroyComponent(copy);
     Close(s);
@@ -202,6 +266,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             Result& r = results_[run.benchmark_name()];
             r.seconds.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
             for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
+            if (const auto cpu = run.counters.find("proc_cpu_s"); cpu != run.counters.end())
+                r.cpu.push_back(cpu->second.value);
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -219,11 +285,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%-44s %9.3f ns/%s -> %9.3f ns/%s  ratio %.2f (target <= %.1f) %s\n", what,
                     perSmall * 1e9, unit, perLarge * 1e9, unit, ratio, target,
                     ratio <= target ? "met" : "NOT MET");
+        // The same by the processor time of all the process's threads.
+        const auto cpuPer = [unit](const Result& r) { return Median(r.cpu) / r.counters.at(unit); };
+        if (!a->second.cpu.empty() && !b->second.cpu.empty()) {
+            std::printf("%-44s %9.3f ns/%s -> %9.3f ns/%s  ratio %.2f (processor time of all threads)\n", "",
+                        cpuPer(a->second) * 1e9, unit, cpuPer(b->second) * 1e9, unit,
+                        cpuPer(b->second) / cpuPer(a->second));
+        }
     }
 
   private:
     struct Result {
         std::vector<double> seconds;
+        std::vector<double> cpu;
         std::map<std::string, double> counters;
     };
     static double Median(std::vector<double> values) {
@@ -253,6 +327,8 @@ int main(int argc, char** argv) {
         reporter.PrintRatio(what.c_str(), std::string("SpriteFrame/w:655/h:470/zoom:") + zoom,
                             std::string("SpriteFrame/w:1920/h:1080/zoom:") + zoom, "pixels", 1.2);
     }
+    reporter.PrintRatio("turned picture alone, per pixel", "TurnPicture/w:655/h:470",
+                        "TurnPicture/w:1920/h:1080", "pixels", 1.2);
     reporter.PrintRatio("axis-turn frame, per pixel", "AxisTurnFrame/w:655/h:470",
                         "AxisTurnFrame/w:1920/h:1080", "pixels", 1.2);
     benchmark::Shutdown();
