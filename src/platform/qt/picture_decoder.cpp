@@ -85,8 +85,8 @@ bool CanHold(const ByteSet& bytes, const QByteArray& format, QSize claimed) {
 }
 
 // Reads the bytes through Qt's image readers without copying them. While it lives, the readers may allocate
-// what a picture of the given number of pixels needs and no more (the limit is shared by every reader, an
-// icon's inner reader included).
+// what the picture's claimed size needs (the limit is shared by every reader, an icon's inner reader
+// included).
 class PictureReader {
   public:
     explicit PictureReader(const ByteSet& bytes)
@@ -106,17 +106,23 @@ class PictureReader {
     // bytes cannot hold such a picture.
     bool allowFor(const ByteSet& bytes, QSize size) {
         if (!CanHold(bytes, reader_.format(), size)) return false;
-        const qint64 needed = static_cast<qint64>(size.width()) * size.height() * kMostBytesPerPixel;
-        QImageReader::setAllocationLimit(static_cast<int>(needed / (1 << 20) + 1));
+        allowBytes(static_cast<qint64>(size.width()) * size.height() * kMostBytesPerPixel);
         return true;
     }
     // For a format that does not tell the size before decoding: as much as the bytes can stand for.
     void allowForUnknownSize(const ByteSet& bytes) {
         const qint64 pixels = std::min(kMostPixels, static_cast<qint64>(bytes.size()) * 1032 * 8);
-        QImageReader::setAllocationLimit(static_cast<int>(pixels * kMostBytesPerPixel / (1 << 20) + 1));
+        allowBytes(pixels * kMostBytesPerPixel);
     }
 
   private:
+    // Never below the readers' usual limit, which an inner reader (an icon's PNG, larger than its directory
+    // entry says) may need; 0 stays no limit.
+    void allowBytes(qint64 bytes) const {
+        if (previousLimit_ == 0) return;
+        QImageReader::setAllocationLimit(std::max(previousLimit_, static_cast<int>(bytes / (1 << 20) + 1)));
+    }
+
     QByteArray data_;
     QBuffer buffer_;
     QImageReader reader_;
