@@ -105,6 +105,7 @@ void SpriteFrame(benchmark::State& state) {
     const int height = static_cast<int>(state.range(1));
     const int zoom = static_cast<int>(state.range(2));
     Stage s = MakeStage(width, height);
+    SetVisible(s.canvas, false);  // as the effects do: the canvas would hide the box
     int id = 0;
     const ProcessCpu cpu;
     for (auto _ : state) {
@@ -137,6 +138,7 @@ void ThrowInTurn(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Stage s = MakeStage(width, height);
+    SetVisible(s.canvas, false);
     SetTemplateZoom(s.objectTemplate, 0);
     const int id = CreateSpriteObject(s.box, s.objectTemplate, 0, 0);
     // The pixels of the turned pictures over the steps' cycle.
