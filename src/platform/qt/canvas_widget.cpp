@@ -13,8 +13,8 @@ namespace {
 // X11's shared-memory backing store keeps a list of every area it has sent to the display and not yet seen
 // read, and scans that list at each painting; it empties the list only when a painting touches an area on
 // it, by waiting for the display once. Thousands of scattered small paintings (the dissolve's blocks) would
-// make each scan longer than the last. Every this many paintings, the area shown just before is painted
-// again with the new one: the same pixels, and the list is emptied.
+// make each scan longer than the last. Every this many paintings, a pixel of the area shown just before is
+// painted again with the new area: the same pixel, and the list is emptied.
 constexpr int kPaintingsBetweenWaits = 32;
 
 }  // namespace
@@ -53,10 +53,11 @@ QImage& CanvasWidget::imageToDraw() {
 void CanvasWidget::showDrawn(const QRect& area) {
     const QRect visibleArea = area.intersected(rect());
     if (visibleArea.isEmpty() || !isVisible()) return;
-    // Painted and sent to the display before this returns (Qt's X11 backing store flushes its connection).
+    // Painted and sent to the display before this returns (Qt's X11 backing store flushes its connection
+    // after each painting).
     if (++shownSinceWait_ >= kPaintingsBetweenWaits && !lastShown_.isEmpty()) {
         shownSinceWait_ = 0;
-        repaint(QRegion(visibleArea) + lastShown_.intersected(rect()));
+        repaint(QRegion(visibleArea) + QRect(lastShown_.topLeft(), QSize(1, 1)).intersected(rect()));
     } else {
         repaint(visibleArea);
     }
