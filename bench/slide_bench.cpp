@@ -1,6 +1,7 @@
 // From writing the canvas's background picture to the picture in the canvas's off-screen image: a
 // camera-sized JPEG and a full-HD PNG on the player's canvas and on a full-HD canvas, next to libjpeg-turbo
-// decoding the same JPEG by itself at the reduction that fits.
+// decoding the same JPEG by itself at the reduction that fits; and pictures whose headers claim far more
+// pixels than their bytes hold, which must give a white slide at once (target: at most 5 ms each).
 #include <cstddef>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
@@ -10,6 +11,7 @@
 #include <csetjmp>
 #include <vector>
 
+#include "../tests/canvas/claimed_size_pictures.h"
 #include "bench_support.h"
 #include "platform/canvas.h"
 #include "platform/qt/picture_decoder.h"
@@ -49,6 +51,22 @@ BENCHMARK(WriteBackgroundPicture)
     ->Args({1, 655, 470})
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond);
+
+// A 704-byte JPEG claiming 64545 x 30876 pixels and a 35-byte GIF claiming 257 x 65535, written as the
+// background picture of the player's canvas: the slide turns white. Target: at most 5 ms each.
+void RejectHeaderClaims(benchmark::State& state) {
+    const bool gif = state.range(0) == 1;
+    const ByteSet picture =
+        gif ? claimed_size::GifClaiming(257, 65535) : claimed_size::JpegClaiming(64545, 30876);
+    static Window window = BenchWindow(1940, 1100);
+    Canvas canvas = CreateCanvas(window, {.place = {0, 0, 655, 470}});
+    for (auto _ : state) SetCanvasPicture(canvas, picture);
+    if (!GetCanvasPicture(canvas).empty()) state.SkipWithError("the picture was not refused");
+    state.counters["file_bytes"] = static_cast<double>(picture.size());
+    state.counters["target_ms"] = 5;
+    DestroyComponent(canvas);
+}
+BENCHMARK(RejectHeaderClaims)->ArgNames({"gif"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts of the way: Qt's reader decoding at the reduction alone, and the smooth scale after it.
 void ReaderAtReduction(benchmark::State& state) {

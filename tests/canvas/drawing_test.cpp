@@ -1,9 +1,12 @@
 // Drawing on the canvas: pictures by handle, copies between canvases, captures, and what the screen shows.
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include "canvas_fixture.h"
 #include "platform/events.h"
+#include "platform/window.h"
 
 using namespace platform;
 
@@ -154,6 +157,53 @@ TEST_F(DrawingTest, PaintingShowsTheOffScreenImage) {
     QWidget* widget = detail::WidgetOf(canvas);
     const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, Captured(canvas).convertToFormat(QImage::Format_RGB32));
+}
+
+// What the window's screen shows of a canvas area now, without handling any event first.
+QImage OnScreen(const Canvas& canvas, const QRect& area) {
+    QWidget* widget = detail::WidgetOf(canvas);
+    const QPoint at = widget->mapTo(widget->window(), area.topLeft());
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Blocks copied one after another in a scattered order, as the dissolve does: each is on the screen before
+// the next is copied, and the blocks not yet copied are still white there.
+TEST_F(DrawingTest, EveryCopiedBlockIsOnTheScreenAtOnceInTheOrderCopied) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(window)));
+    Canvas stage = MakeCanvas({0, 70, 160, 120});
+    Canvas copy = MakeCanvas({0, 0, 160, 120}, Encode(RedBlue(160, 120), "PNG"), false);
+    QCoreApplication::processEvents();
+    std::vector<QPoint> blocks;
+    for (int y = 0; y < 120; y += 4) {
+        for (int x = 0; x < 160; x += 4) blocks.emplace_back(x, y);
+    }
+    // A fixed scatter: every block once, neighbours far apart in time.
+    for (std::size_t i = 0; i < blocks.size(); ++i) std::swap(blocks[i], blocks[(i * 7919) % blocks.size()]);
+    const QImage picture = Captured(copy);
+    for (std::size_t n = 0; n < blocks.size(); ++n) {
+        const QRect block(blocks[n], QSize(4, 4));
+        CopyCanvasArea(copy, block.x(), block.y(), 4, 4, stage, block.x(), block.y());
+        ASSERT_EQ(OnScreen(stage, block), picture.copy(block))
+            << "block " << n << " at " << block.x() << ", " << block.y() << " is not on the screen";
+        if (n + 1 < blocks.size()) {
+            const QRect next(blocks[n + 1], QSize(4, 4));
+            ASSERT_EQ(OnScreen(stage, next), Solid(4, 4, Qt::white)) << "block " << n + 1 << " came early";
+        }
+    }
+    EXPECT_EQ(OnScreen(stage, QRect(0, 0, 160, 120)), picture);
+    DestroyComponent(copy);
+}
+
+TEST_F(DrawingTest, DrawnPictureIsOnTheScreenAtOnce) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(detail::WidgetOf(window)));
+    QCoreApplication::processEvents();
+    for (int x : {0, 100, 40}) {
+        DrawPicture(canvas, redBlue, x, 30, 60, 20);
+        EXPECT_EQ(OnScreen(canvas, QRect(x, 30, 60, 20)), Captured(canvas).copy(x, 30, 60, 20)) << x;
+    }
 }
 
 TEST_F(DrawingTest, CopyOfTheCanvasIsMadeFromItsDesign) {

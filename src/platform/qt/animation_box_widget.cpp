@@ -114,10 +114,21 @@ SpriteObject* AnimationBoxWidget::findObject(int id) {
 
 void AnimationBoxWidget::makeShownImage(SpriteObject& object) {
     const int turn = object.rotateFollow ? object.angle : 0;
-    object.shown = MakeSpriteImage(object.picture, turn, object.zoom);
     object.shownSize = object.picture.isNull()
                            ? QSize(0, 0)
                            : ZoomedSize(TurnedSize(object.picture.size(), turn), object.zoom);
+    // The image itself is made when the object is next painted: an object made and turned at once (every
+    // frame of the spin zoom) is drawn only at its final angle.
+    object.shown = QImage();
+    object.shownMade = false;
+}
+
+const QImage& AnimationBoxWidget::shownImage(SpriteObject& object) {
+    if (!object.shownMade) {
+        object.shown = MakeSpriteImage(object.picture, object.rotateFollow ? object.angle : 0, object.zoom);
+        object.shownMade = true;
+    }
+    return object.shown;
 }
 
 void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
@@ -125,10 +136,11 @@ void AnimationBoxWidget::paintEvent(QPaintEvent* event) {
     const QRegion& region = event->region();
     for (const QRect& area : region) painter.fillRect(area, Qt::white);
     painter.setClipRegion(region);
-    for (const SpriteObject& object : objects_) {
+    for (SpriteObject& object : objects_) {
         const QRect area = object.area();
-        if (!object.shown.isNull() && region.intersects(area))
-            painter.drawImage(area.topLeft(), object.shown);
+        if (area.isEmpty() || !region.intersects(area)) continue;
+        const QImage& shown = shownImage(object);
+        if (!shown.isNull()) painter.drawImage(area.topLeft(), shown);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The widgets behind the animation box and its object template. The box holds its sprite objects and paints
-// them on white; each object keeps its displayed image, made again only when its angle changes.
+// them on white; each object keeps its displayed image, made again, at its next painting, only when its angle
+// or zoom has changed.
 #include <QImage>
 #include <QWidget>
 #include <optional>
@@ -38,7 +39,8 @@ struct SpriteObject {
     bool rotateFollow = true;
     int layer = 0;
     QImage picture;
-    QImage shown;
+    QImage shown;  // made when first painted after a change of angle or zoom
+    bool shownMade = false;
     QSize shownSize;
 
     // Where the displayed image lies: at the truncated position.
@@ -62,6 +64,7 @@ class AnimationBoxWidget : public QWidget {
   private:
     SpriteObject* findObject(int id);
     static void makeShownImage(SpriteObject& object);
+    static const QImage& shownImage(SpriteObject& object);
 
     std::vector<SpriteObject> objects_;  // in the order of painting: later ones in front
     int lastId_ = 0;

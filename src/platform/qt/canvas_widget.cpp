@@ -3,14 +3,19 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "platform/qt/picture_decoder.h"
 
 namespace platform::detail {
 namespace {
 
-// The shortest time between two direct updates of the screen; shorter than a display frame.
-constexpr qint64 kScreenUpdateSpacingMs = 8;
+// X11's shared-memory backing store keeps a list of every area it has sent to the display and not yet seen
+// read, and scans that list at each painting; it empties the list only when a painting touches an area on
+// it, by waiting for the display once. Thousands of scattered small paintings (the dissolve's blocks) would
+// make each scan longer than the last. Every this many paintings, a pixel of the area shown just before is
+// painted again with the new area: the same pixel, and the list is emptied.
+constexpr int kPaintingsBetweenWaits = 32;
 
 }  // namespace
 
@@ -48,20 +53,19 @@ QImage& CanvasWidget::imageToDraw() {
 void CanvasWidget::showDrawn(const QRect& area) {
     const QRect visibleArea = area.intersected(rect());
     if (visibleArea.isEmpty() || !isVisible()) return;
-    waitingForScreen_ += visibleArea;
-    if (sinceScreenUpdate_.isValid() && sinceScreenUpdate_.elapsed() < kScreenUpdateSpacingMs) {
-        update(visibleArea);  // painted with the next gathered update, or at the next painting
-        return;
+    // Painted and sent to the display before this returns (Qt's X11 backing store flushes its connection
+    // after each painting).
+    if (++shownSinceWait_ >= kPaintingsBetweenWaits && !lastShown_.isEmpty()) {
+        shownSinceWait_ = 0;
+        repaint(QRegion(visibleArea) + QRect(lastShown_.topLeft(), QSize(1, 1)).intersected(rect()));
+    } else {
+        repaint(visibleArea);
     }
-    const QRegion region = waitingForScreen_;
-    waitingForScreen_ = QRegion();
-    repaint(region);
-    sinceScreenUpdate_.start();
+    lastShown_ = visibleArea;
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     ensureImageSize();
-    waitingForScreen_ -= event->region();
     QPainter painter(this);
     for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), image_, area);
 }

@@ -3,9 +3,7 @@
 // painting blits that image. The image is rebuilt from white and the background picture whenever the widget's
 // size differs from it (checked at every use, so also while the widget is hidden) and whenever the background
 // picture is written.
-#include <QElapsedTimer>
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 
 #include "platform/bytes.h"
@@ -26,9 +24,9 @@ class CanvasWidget : public QWidget {
     const QImage& image();
     // The off-screen image for drawing on; call showDrawn with what was changed.
     QImage& imageToDraw();
-    // Puts a changed area of the image on the screen at once when the widget is visible. Back-to-back calls
-    // (thousands of small copies) are gathered and put on the screen together a few milliseconds apart; what
-    // is gathered is painted at the latest at the next painting.
+    // Puts a changed area of the image on the screen at once when the widget is visible: only that area is
+    // painted and sent to the display before this returns, so the work does not depend on the canvas's size
+    // or on what was shown before.
     void showDrawn(const QRect& area);
 
   protected:
@@ -48,8 +46,10 @@ class CanvasWidget : public QWidget {
     // The background picture as last laid out and its own size; kept while the fitted size stays the same.
     QImage fitted_;
     QSize pictureSize_;
-    QRegion waitingForScreen_;
-    QElapsedTimer sinceScreenUpdate_;
+    // The area last put on the screen by showDrawn, and how many were put there since the display was last
+    // waited for.
+    QRect lastShown_;
+    int shownSinceWait_ = 0;
 };
 
 }  // namespace platform::detail

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::detail {
 namespace {
@@ -25,22 +26,107 @@ QImage Opaque(QImage image) {
     return flat;
 }
 
-// Reads the bytes through Qt's image readers without copying them.
+// The largest picture decoded, in pixels: photographs and panoramas of current cameras, up to 16384 x 16384.
+constexpr qint64 kMostPixels = 16384LL * 16384;
+// The most bytes per pixel that an image reader makes (16-bit channels with alpha).
+constexpr qint64 kMostBytesPerPixel = 8;
+
+// Whether a JPEG's frame is arithmetic coded; false for Huffman coding, and when no frame header is found.
+bool IsArithmeticJpeg(const ByteSet& file) {
+    const std::uint8_t* bytes = file.data();
+    std::size_t at = 2;  // past the start-of-image marker
+    while (at + 4 <= file.size()) {
+        if (bytes[at] != 0xFF) return false;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // scan data or end before any frame header
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) return marker >= 0xC9;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        at += 2 + (static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3]);
+    }
+    return false;
+}
+
+// The most pixels that one byte of a file of the format can stand for, by the way the format stores them;
+// 0 where the format sets no such bound.
+qint64 PixelsPerByteAtMost(const QByteArray& format, const ByteSet& bytes) {
+    // Huffman coding gives every 8 x 8 block of a scan at least one bit. Arithmetic coding has no such
+    // floor; the largest size bounds it.
+    if (format == "jpeg") return IsArithmeticJpeg(bytes) ? 0 : 64 * 8;
+    // Deflate makes at most 1032 bytes of one, and a pixel takes at least one bit.
+    if (format == "png") return 1032 * 8;
+    // A 12-bit LZW code stands for at most 4096 pixels.
+    if (format == "gif") return 4096 * 8 / 12 + 1;
+    // Run-length coding: two bytes for a run of at most 255 pixels.
+    if (format == "bmp") return 128;
+    // An icon's directory gives each image at most 256 x 256 pixels.
+    if (format == "ico" || format == "cur") return 0;
+    // Netpbm, XBM, XPM: at least one bit of the file for each pixel.
+    return 8;
+}
+
+// Whether the bytes of a picture file can hold a picture of the size its header claims: not larger than the
+// largest picture decoded, and no more pixels than its bytes can stand for. Decided before any decoding, so
+// that a small file claiming a huge picture costs nothing.
+bool CanHold(const ByteSet& bytes, const QByteArray& format, QSize claimed) {
+    if (claimed.isEmpty()) return false;
+    const qint64 pixels = static_cast<qint64>(claimed.width()) * claimed.height();
+    if (pixels > kMostPixels) return false;
+    const qint64 perByte = PixelsPerByteAtMost(format, bytes);
+    return perByte == 0 || pixels <= static_cast<qint64>(bytes.size()) * perByte;
+}
+
+// Reads the bytes through Qt's image readers without copying them. While it lives, the readers may allocate
+// what the picture's claimed size needs (the limit is shared by every reader, an icon's inner reader
+// included).
 class PictureReader {
   public:
     explicit PictureReader(const ByteSet& bytes)
         : data_(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                         static_cast<qsizetype>(bytes.size()))),
-          buffer_(&data_) {
+          buffer_(&data_),
+          previousLimit_(QImageReader::allocationLimit()) {
         buffer_.open(QIODevice::ReadOnly);
         reader_.setDevice(&buffer_);
     }
+    ~PictureReader() { QImageReader::setAllocationLimit(previousLimit_); }
+    PictureReader(const PictureReader&) = delete;
+    PictureReader& operator=(const PictureReader&) = delete;
+
     QImageReader& reader() { return reader_; }
+    // Lets the reader allocate the pixels of a picture of `size`; gives false, allowing nothing, when the
+    // bytes cannot hold such a picture.
+    bool allowFor(const ByteSet& bytes, QSize size) {
+        if (!CanHold(bytes, reader_.format(), size)) return false;
+        allowBytes(static_cast<qint64>(size.width()) * size.height() * kMostBytesPerPixel);
+        return true;
+    }
+    // For a format that does not tell the size before decoding: as much as the bytes can stand for.
+    void allowForUnknownSize(const ByteSet& bytes) {
+        const qint64 pixels = std::min(kMostPixels, static_cast<qint64>(bytes.size()) * 1032 * 8);
+        allowBytes(pixels * kMostBytesPerPixel);
+    }
 
   private:
+    // Never below the readers' usual limit, which an inner reader (an icon's PNG, larger than its directory
+    // entry says) may need; 0 stays no limit.
+    void allowBytes(qint64 bytes) const {
+        if (previousLimit_ == 0) return;
+        QImageReader::setAllocationLimit(std::max(previousLimit_, static_cast<int>(bytes / (1 << 20) + 1)));
+    }
+
     QByteArray data_;
     QBuffer buffer_;
     QImageReader reader_;
+    int previousLimit_;
 };
 
 }  // namespace
@@ -70,6 +156,12 @@ int DctReduction(QSize picture, QSize wanted) {
 QImage DecodePicture(const ByteSet& bytes) {
     if (bytes.empty()) return {};
     PictureReader source(bytes);
+    const QSize full = source.reader().size();
+    if (!full.isValid()) {
+        source.allowForUnknownSize(bytes);
+    } else if (!source.allowFor(bytes, full)) {
+        return {};
+    }
     return Opaque(source.reader().read());
 }
 
@@ -80,6 +172,7 @@ FittedPicture DecodeFittedPicture(const ByteSet& bytes, QSize box) {
     const QSize full = reader.size();
     if (!full.isValid()) {
         // The format does not tell the size before decoding: decode whole, then fit.
+        source.allowForUnknownSize(bytes);
         QImage image = Opaque(reader.read());
         const QSize own = image.size();
         const QSize fitted = FitInside(own, box);
@@ -88,7 +181,7 @@ FittedPicture DecodeFittedPicture(const ByteSet& bytes, QSize box) {
         return {image, own};
     }
     const QSize fitted = FitInside(full, box);
-    if (fitted.isEmpty()) return {};
+    if (fitted.isEmpty() || !source.allowFor(bytes, full)) return {};
     if (reader.format() == "jpeg") {
         // The JPEG decoder reduces by 1/2, 1/4 or 1/8 while it decodes, far faster than decoding the whole
         // picture and shrinking it afterwards. The clip keeps whole reduced pixels, so that the decoder's

@@ -1,7 +1,9 @@
 #pragma once
 // Decoding picture files (JPEG, PNG, GIF first image, BMP, ICO) into images, at full size or already fitted
-// into a box. Bytes that do not decode give a null image; the reader's allocation limit bounds what a file
-// can ask for.
+// into a box. Bytes that do not decode give a null image. Before decoding, the size that a file's header
+// claims is checked against what its bytes can hold and against the largest picture decoded (16384 x 16384
+// pixels), so that a small file claiming a huge picture is refused at once; the readers may then allocate
+// what that size needs and no more.
 #include <QImage>
 #include <QSize>
 

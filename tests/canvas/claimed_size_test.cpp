@@ -1,0 +1,79 @@
+// Pictures whose headers claim more pixels than their bytes hold give a white slide and no picture, without
+// decoding; large well-formed pictures show.
+#include "canvas_fixture.h"
+#include "claimed_size_pictures.h"
+
+using namespace platform;
+
+namespace {
+
+bool AllWhite(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!Near(image.pixelColor(x, y), Qt::white, 0)) return false;
+        }
+    }
+    return true;
+}
+
+struct ClaimCase {
+    const char* name;
+    ByteSet (*make)();
+};
+
+class HeaderClaims : public CanvasTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(HeaderClaims, GiveAWhiteSlideAndNoPicture) {
+    const ByteSet bytes = GetParam().make();
+    ASSERT_LT(bytes.size(), 2000u);
+    Canvas canvas = MakeCanvas({0, 0, 655, 470}, Encode(Solid(100, 100, Qt::green), "PNG"));
+    SetCanvasPicture(canvas, bytes);
+    EXPECT_TRUE(GetCanvasPicture(canvas).empty());
+    const QImage image = Captured(canvas);
+    ASSERT_EQ(image.size(), QSize(655, 470));
+    EXPECT_TRUE(AllWhite(image));
+    EXPECT_EQ(LoadPicture(bytes), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HeaderClaims,
+    ::testing::Values(ClaimCase{"jpeg_64545x30876", [] { return claimed_size::JpegClaiming(64545, 30876); }},
+                      ClaimCase{"jpeg_8000x8000", [] { return claimed_size::JpegClaiming(8000, 8000); }},
+                      ClaimCase{"gif_257x65535", [] { return claimed_size::GifClaiming(257, 65535); }},
+                      ClaimCase{"gif_65535x65535", [] { return claimed_size::GifClaiming(65535, 65535); }},
+                      ClaimCase{"png_16000x16000_of_two_rows",
+                                [] { return claimed_size::LargeRedBluePng(16000, 16000, 2); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The same kinds of files with as many pixels as their bytes hold still show.
+TEST_F(CanvasTest, SmallHonestClaimsStillShow) {
+    Canvas canvas = MakeCanvas({0, 0, 100, 100});
+    SetCanvasPicture(canvas, claimed_size::GifClaiming(1, 1));
+    EXPECT_FALSE(GetCanvasPicture(canvas).empty());
+    EXPECT_PIXEL(Captured(canvas), 49, 49, QColor(0, 0xC0, 0));
+    SetCanvasPicture(canvas, claimed_size::JpegClaiming(24, 16));
+    EXPECT_FALSE(GetCanvasPicture(canvas).empty());
+    EXPECT_FALSE(AllWhite(Captured(canvas)));
+}
+
+// 8000 x 8000 pixels of 32 bits are more than Qt's readers allocate unless told otherwise.
+TEST_F(CanvasTest, LargeWellFormedPngShowsFitted) {
+    const ByteSet png = claimed_size::LargeRedBluePng(8000, 8000);
+    Canvas canvas = MakeCanvas({0, 0, 655, 470});
+    SetCanvasPicture(canvas, png);
+    EXPECT_EQ(GetCanvasPicture(canvas), png);
+    const QImage image = Captured(canvas);
+    // Fitted to 470 x 470 at (92, 0).
+    EXPECT_PIXEL(image, 95, 10, QColor(Qt::red));
+    EXPECT_PIXEL(image, 320, 460, QColor(Qt::red));
+    EXPECT_PIXEL(image, 330, 10, QColor(Qt::blue));
+    EXPECT_PIXEL(image, 558, 460, QColor(Qt::blue));
+    EXPECT_PIXEL(image, 90, 235, QColor(Qt::white));
+    EXPECT_PIXEL(image, 563, 235, QColor(Qt::white));
+
+    const PictureHandle whole = LoadPicture(png);
+    EXPECT_NE(whole, 0);
+    FreePicture(whole);
+}
+
+}  // namespace
