@@ -1,5 +1,10 @@
 // Pictures whose headers claim more pixels than their bytes hold give a white slide and no picture, without
 // decoding; large well-formed pictures show.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "canvas_fixture.h"
 #include "claimed_size_pictures.h"
 
@@ -44,6 +49,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaimCase{"png_16000x16000_of_two_rows",
                                 [] { return claimed_size::LargeRedBluePng(16000, 16000, 2); }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// GIFs found by fuzzing whose decoder would fill a huge screen before decoding a pixel: a small frame on a
+// screen of 253 x 56327, an image placed far beyond its screen, a screen of no height, a GIF87a screen of 609
+// x 36608.
+TEST_F(CanvasTest, GifsFillingAHugeScreenAreNotDecoded) {
+    const std::filesystem::path findings =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz_findings";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(findings)) {
+        if (entry.path().extension() != ".gif") continue;
+        ++seen;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
+        const ByteSet bytes{std::vector<std::uint8_t>(data)};
+        Canvas canvas = MakeCanvas({0, 0, 655, 470}, Encode(Solid(100, 100, Qt::green), "PNG"));
+        SetCanvasPicture(canvas, bytes);
+        EXPECT_TRUE(GetCanvasPicture(canvas).empty());
+        EXPECT_TRUE(AllWhite(Captured(canvas)));
+        EXPECT_EQ(LoadPicture(bytes), 0);
+    }
+    EXPECT_GE(seen, 4) << "the fuzzing findings are missing";
+}
 
 // The same kinds of files with as many pixels as their bytes hold still show.
 TEST_F(CanvasTest, SmallHonestClaimsStillShow) {

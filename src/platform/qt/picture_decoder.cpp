@@ -73,10 +73,53 @@ qint64 PixelsPerByteAtMost(const QByteArray& format, const ByteSet& bytes) {
     return 8;
 }
 
+// The size a GIF decoder makes its picture: the logical screen of the header, grown to take in every frame's
+// place and size. Qt's reader reports neither (it gives the first frame's width and some height), yet it
+// fills a picture of this size before it decodes a pixel, so a 30-byte file claiming a 253 x 56327 screen
+// costs seconds. Reads as far as the bytes go.
+QSize GifPictureSize(const ByteSet& file) {
+    const std::uint8_t* bytes = file.data();
+    const std::size_t size = file.size();
+    const auto word = [bytes](std::size_t at) { return static_cast<int>(bytes[at] | (bytes[at + 1] << 8)); };
+    if (size < 13) return {};
+    int width = word(6);
+    int height = word(8);
+    std::size_t at = 13;
+    if (bytes[10] & 0x80) at += 3 * (std::size_t{2} << (bytes[10] & 7));  // global colour table
+    // Skips a run of data sub-blocks, ending past its empty block; false when the bytes end first.
+    const auto skipSubBlocks = [&] {
+        while (at < size) {
+            const std::size_t length = bytes[at];
+            at += 1 + length;
+            if (length == 0) return true;
+        }
+        return false;
+    };
+    while (at < size) {
+        const std::uint8_t block = bytes[at];
+        if (block == 0x21) {  // extension: label, then sub-blocks
+            at += 2;
+            if (!skipSubBlocks()) break;
+        } else if (block == 0x2C && at + 10 <= size) {  // image descriptor
+            width = std::max(width, word(at + 1) + word(at + 5));
+            height = std::max(height, word(at + 3) + word(at + 7));
+            const std::uint8_t flags = bytes[at + 9];
+            at += 10;
+            if (flags & 0x80) at += 3 * (std::size_t{2} << (flags & 7));  // local colour table
+            at += 1;                                                      // LZW minimum code size
+            if (!skipSubBlocks()) break;
+        } else {
+            break;  // the trailer, or bytes that are no GIF block
+        }
+    }
+    return {width, height};
+}
+
 // Whether the bytes of a picture file can hold a picture of the size its header claims: not larger than the
 // largest picture decoded, and no more pixels than its bytes can stand for. Decided before any decoding, so
 // that a small file claiming a huge picture costs nothing.
 bool CanHold(const ByteSet& bytes, const QByteArray& format, QSize claimed) {
+    if (format == "gif") claimed = claimed.expandedTo(GifPictureSize(bytes));
     if (claimed.isEmpty()) return false;
     const qint64 pixels = static_cast<qint64>(claimed.width()) * claimed.height();
     if (pixels > kMostPixels) return false;
