@@ -82,12 +82,7 @@ TEST(MakerMessages, EveryMessageIsReadable) {
     const int notWritten = ReadErrorMessage(x);
     EXPECT_GT(notWritten, noPicture) << "not the message with the path";
 
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s));
-    x.press("Escape");
-    ASSERT_TRUE(x.waitForWindowGone("制作相册"));
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "播放相册"; }, 5s));
-    x.press("Escape");
-    EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
+    CloseMakerAndProgramWithEscape(x, program);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "e2e/maker_steps.h"
 
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <atomic>
 #include <set>
@@ -77,6 +79,17 @@ int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box) 
     stop = true;
     watcher.join();
     return static_cast<int>(pictures.size());
+}
+
+void CloseMakerAndProgramWithEscape(XDriver& x, ProgramUnderTest& program) {
+    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s))
+        << "the maker has no keyboard";
+    x.press("Escape");
+    ASSERT_TRUE(x.waitForWindowGone("制作相册")) << "Esc did not close the maker";
+    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "播放相册"; }, 5s))
+        << "the player did not get the keyboard back";
+    x.press("Escape");
+    EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
 }
 
 }  // namespace e2e

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <string>
 
+#include "e2e/program_under_test.h"
 #include "e2e/x_driver.h"
 
 namespace e2e {
@@ -42,5 +43,9 @@ int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box);
 // The caption of the window that takes the keyboard once a dialog has opened over `owner`, or "" when none
 // came.
 std::string WaitForDialogOver(XDriver& x, const std::string& owner);
+
+// Esc closes the maker, which gives the keyboard back to the player; Esc there ends the program with exit
+// code 0.
+void CloseMakerAndProgramWithEscape(XDriver& x, ProgramUnderTest& program);
 
 }  // namespace e2e

@@ -84,13 +84,7 @@ TEST(WindowManager, MakerRoadUnderAWindowManager) {
     x.press("Escape");
     ASSERT_TRUE(x.waitForWindowGone(saveCaption));
 
-    // Esc closes the maker, and then the program.
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s));
-    x.press("Escape");
-    ASSERT_TRUE(x.waitForWindowGone("制作相册"));
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "播放相册"; }, 5s));
-    x.press("Escape");
-    EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
+    CloseMakerAndProgramWithEscape(x, program);
 }
 
 }  // namespace
