@@ -166,8 +166,10 @@ TEST_F(AxisTurnPlayerTest, ACanvasWithoutWidthHasOneUnpacedFrameAPhase) {
     EXPECT_EQ(GetRect(stage.canvas), (Rect{0, -15, 0, 470}));
 }
 
-TEST_F(AxisTurnPlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
-    for (const int closeAt : {0, 70}) {
+// A window closed in a pacing step ends the run there (every player effect is checked for that with the
+// effect table); the pictures the run loaded are released all the same, in either phase.
+TEST_F(AxisTurnPlayerTest, ReleasesItsPicturesWhenTheWindowClosesInAPacingStep) {
+    for (const int closeAt : {10, 70}) {
         SCOPED_TRACE(closeAt);
         if (!Player().window.Exists()) {
             LoadPlayerWindow();
@@ -177,14 +179,11 @@ TEST_F(AxisTurnPlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
         FreePicture(firstHandleAfterSetUp - 1);
         const effects::Stage stage = effects::PlayerStage();
         SetCanvasPicture(stage.canvas, RedBluePicture(655, 470));
-        if (closeAt == 0) DestroyComponent(stage.window);
         CanvasFrameRecorder recorder(stage, false, [closeAt](int steps) {
             if (steps == closeAt) DestroyComponent(Player().window);
         });
         PlayEffectAxisTurn();
-        EXPECT_FALSE(stage.window.Exists());
-        // The close is carried out in the next event step; nothing follows it.
-        EXPECT_EQ(recorder.frames().size(), closeAt == 0 ? 1u : 71u);
+        ASSERT_FALSE(stage.window.Exists());
         ExpectHandlesReleased();
     }
 }

@@ -60,6 +60,15 @@ void ExpectRun(const CoverRecorder& recorder, const BlindsCase& c) {
         EXPECT_EQ(strip.last.height() * strip.last.width(), 0) << "strip " << i << " has thickness left";
         EXPECT_TRUE(strip.destroyed) << "strip " << i << " left behind";
     }
+    // Each strip is shown as soon as it is made, before the next is made; all go in the order made.
+    std::vector<std::string> history;
+    for (int i = 1; i <= c.n; ++i) {
+        history.push_back("made " + std::to_string(i));
+        history.push_back("shown " + std::to_string(i));
+    }
+    for (int i = 1; i <= c.n; ++i) history.push_back("destroyed " + std::to_string(i));
+    EXPECT_EQ(recorder.history(), history);
+
     QRect together;
     for (const CoverCopy& strip : strips) together = together.united(*strip.shownAt);
     const bool sideBySide = strips.size() > 1 && strips[0].shownAt->top() == strips[1].shownAt->top();
@@ -301,34 +310,6 @@ TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
     }
     EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
 }
-
-// The window closed ("退出" or its close button) in a pacing step: the run ends in that step without touching
-// the window again, and its strips go with the window.
-class BlindsWindowClosed : public PlayerTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(BlindsWindowClosed, EndsTheRunInThatPacingStep) {
-    const int closedInPass = GetParam();
-    const Window window = Player().window;
-    std::vector<QPointer<QWidget>> strips;
-    int stepsSeen = 0;
-    {
-        // Pass 1's pause: the close request is already waiting when the run starts.
-        if (closedInPass == 1) DestroyComponent(window);
-        CoverRecorder recorder(window, [&](int step) {
-            if (step == 2 * closedInPass - 1 && closedInPass > 1) DestroyComponent(window);
-        });
-        PlayEffectBlindsHorizontal();
-        stepsSeen = static_cast<int>(recorder.steps().size());
-        ASSERT_EQ(recorder.copies().size(), 23u);
-        for (const CoverCopy& copy : recorder.copies()) strips.push_back(copy.widget);
-    }
-    EXPECT_EQ(stepsSeen, 2 * closedInPass) << "the run went on after its window closed";
-    EXPECT_FALSE(window.Exists());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QWidget>& strip : strips) EXPECT_TRUE(strip.isNull());
-}
-
-INSTANTIATE_TEST_SUITE_P(Blinds, BlindsWindowClosed, ::testing::Values(1, 7, 22));
 
 // ---- What the user sees ----
 

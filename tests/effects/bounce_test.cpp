@@ -129,27 +129,6 @@ TEST_F(BouncePlayerTest, AResizeWhileItRunsLaysTheCanvasOutAgainAndItStillComesT
     EXPECT_EQ(recorder.frames()[2 * 13].rect.top, -15 - 32);
 }
 
-TEST_F(BouncePlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
-    for (const int closeAt : {0, 9}) {
-        SCOPED_TRACE(closeAt);
-        if (!Player().window.Exists()) {
-            LoadPlayerWindow();
-            QCoreApplication::processEvents();
-        }
-        const effects::Stage stage = effects::PlayerStage();
-        if (closeAt == 0) DestroyComponent(stage.window);
-        CanvasFrameRecorder recorder(stage, false, [closeAt](int steps) {
-            if (steps == closeAt) DestroyComponent(Player().window);
-        });
-        PlayEffectBounce();
-        EXPECT_FALSE(stage.window.Exists());
-        // The close is carried out in the first event step after it was asked for; nothing follows it.
-        ASSERT_FALSE(recorder.frames().empty());
-        EXPECT_EQ(recorder.frames().back().kind, PacingKind::ProcessEvents);
-        EXPECT_EQ(recorder.frames().size(), closeAt == 0 ? 1u : 11u);
-    }
-}
-
 // The preview.
 
 TEST_F(MakerTest, BouncePreviewComesToRestAtTheCanvasDesignTop) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -56,6 +57,9 @@ class CoverRecorder : public QObject {
 
     const std::vector<CoverCopy>& copies() const { return copies_; }
     const std::vector<CoverStep>& steps() const { return steps_; }
+    // What happened to the covers, in the order it happened: "made 1", "shown 1", "destroyed 1" and so on,
+    // the covers numbered from 1 in the order made.
+    const std::vector<std::string>& history() const { return history_; }
     // The rectangles of the covers at the sleep steps: after the first frame, the second, and so on.
     std::vector<std::vector<QRect>> framesAtSleeps() const {
         std::vector<std::vector<QRect>> frames;
@@ -73,15 +77,22 @@ class CoverRecorder : public QObject {
                 copies_.push_back(
                     {QPointer<QWidget>(static_cast<QWidget*>(child)), std::nullopt, QRect(), false});
                 const std::size_t index = copies_.size() - 1;
-                QObject::connect(child, &QObject::destroyed, this,
-                                 [this, index] { copies_[index].destroyed = true; });
+                Note("made", index);
+                QObject::connect(child, &QObject::destroyed, this, [this, index] {
+                    copies_[index].destroyed = true;
+                    Note("destroyed", index);
+                });
                 child->installEventFilter(this);
             }
             return false;
         }
-        for (CoverCopy& copy : copies_) {
+        for (std::size_t index = 0; index < copies_.size(); ++index) {
+            CoverCopy& copy = copies_[index];
             if (copy.widget != watched) continue;
-            if (event->type() == QEvent::Show && !copy.shownAt) copy.shownAt = copy.widget->geometry();
+            if (event->type() == QEvent::Show && !copy.shownAt) {
+                copy.shownAt = copy.widget->geometry();
+                Note("shown", index);
+            }
             if (event->type() == QEvent::Show || event->type() == QEvent::Move ||
                 event->type() == QEvent::Resize)
                 copy.last = copy.widget->geometry();
@@ -90,10 +101,15 @@ class CoverRecorder : public QObject {
     }
 
   private:
+    void Note(const char* what, std::size_t index) {
+        history_.push_back(std::string(what) + " " + std::to_string(index + 1));
+    }
+
     QWidget* window_;
     std::function<void(int)> afterStep_;
     std::vector<CoverCopy> copies_;
     std::vector<CoverStep> steps_;
+    std::vector<std::string> history_;
 };
 
 // The window's direct child widgets: its components and the copies made of them.

@@ -90,6 +90,13 @@ void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
     }
 }
 
+// Both covers are made and placed before either is shown; they are shown and destroyed in the order made.
+void ExpectCoverHistory(const CoverRecorder& recorder) {
+    const std::vector<std::string> history{"made 1",  "made 2",      "shown 1",
+                                           "shown 2", "destroyed 1", "destroyed 2"};
+    EXPECT_EQ(recorder.history(), history);
+}
+
 const DiagonalCase kDiagonalPlayer[] = {
     {"Play",
      PlayEffectDiagonalCurtain,
@@ -168,6 +175,7 @@ void ExpectDiagonalRun(const CoverRecorder& recorder, const DiagonalCase& c) {
     EXPECT_GT(down.last.top(), canvas.bottom()) << "the down-moving cover still on the canvas";
     EXPECT_TRUE(right.destroyed);
     EXPECT_TRUE(down.destroyed);
+    ExpectCoverHistory(recorder);
 }
 
 class DiagonalPlayerRun : public PlayerTest, public ::testing::WithParamInterface<DiagonalCase> {};
@@ -214,34 +222,6 @@ TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
     EXPECT_TRUE(recorder.copies()[0].destroyed);
     EXPECT_TRUE(recorder.copies()[1].destroyed);
 }
-
-// The window closed ("退出" or its close button) in a pacing step: the run ends in that step without touching
-// the window again, and its covers go with the window.
-class DiagonalWindowClosed : public PlayerTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(DiagonalWindowClosed, EndsTheRunInThatPacingStep) {
-    const int closedAfterStep = GetParam();
-    const Window window = Player().window;
-    std::vector<QPointer<QWidget>> covers;
-    int stepsSeen = 0;
-    {
-        // After step 1: the close request is already waiting when the run starts.
-        if (closedAfterStep == 1) DestroyComponent(window);
-        CoverRecorder recorder(window, [&](int step) {
-            if (step == 2 * closedAfterStep - 1 && closedAfterStep > 1) DestroyComponent(window);
-        });
-        PlayEffectDiagonalCurtain();
-        stepsSeen = static_cast<int>(recorder.steps().size());
-        ASSERT_EQ(recorder.copies().size(), 2u);
-        for (const CoverCopy& copy : recorder.copies()) covers.push_back(copy.widget);
-    }
-    EXPECT_EQ(stepsSeen, 2 * closedAfterStep) << "the run went on after its window closed";
-    EXPECT_FALSE(window.Exists());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QWidget>& cover : covers) EXPECT_TRUE(cover.isNull());
-}
-
-INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalWindowClosed, ::testing::Values(1, 40, 156));
 
 // Halfway through, the picture shows in the rectangle left of the right-moving cover and above the
 // down-moving one; white elsewhere. After the run it shows whole.
@@ -323,6 +303,7 @@ void ExpectSplitRun(const CoverRecorder& recorder, const SplitCase& c) {
     EXPECT_GE(lower.last.top(), c.canvas.top + c.canvas.height) << "the lower cover still on the canvas";
     EXPECT_TRUE(upper.destroyed);
     EXPECT_TRUE(lower.destroyed);
+    ExpectCoverHistory(recorder);
 }
 
 class SplitPlayerRun : public PlayerTest, public ::testing::WithParamInterface<SplitCase> {};
@@ -368,6 +349,21 @@ TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
     EXPECT_EQ(recorder.steps().size(), 2u * 117);
     EXPECT_EQ(recorder.copies()[0].last.top(), -15 - 2 * 118);
     EXPECT_EQ(recorder.copies()[1].last.top(), 220 + 2 * 118);
+}
+
+// A middle line above the window's client area: T + H / 2 = -15 + 3.5 is truncated toward zero, to -11, not
+// rounded down to -12. The covers are 3 pixels high; the run has floor(7 / 4) + 1 = 2 steps.
+TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
+    const effects::Stage stage = effects::PlayerStage();
+    MoveComponent(stage.canvas, 0, -15, 655, 7);
+    CoverRecorder recorder(stage.window);
+    PlayEffectSplitOpen();
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    EXPECT_EQ(*recorder.copies()[0].shownAt, QRect(0, -15, 655, 3));
+    EXPECT_EQ(*recorder.copies()[1].shownAt, QRect(0, -11, 655, 3));
+    EXPECT_EQ(recorder.steps().size(), 2u);
+    EXPECT_EQ(recorder.copies()[0].last.top(), -15 - 2 * 2);
+    EXPECT_EQ(recorder.copies()[1].last.top(), -11 + 2 * 2);
 }
 
 // ---- A canvas without height (after the dissolve laid the player out over a client area of no height) ----

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPoint>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,7 +153,8 @@ TEST_F(DissolvePlayerTest, TheCanvasStaysOverTheClientAreaUntilTheWindowLaysItOu
     PlayEffectDissolve();
     const Window window = Player().window;
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, GetClientWidth(window), GetClientHeight(window)}));
-    Wait(50);
+    // Events that wait to be handled do not lay it out again.
+    QCoreApplication::processEvents();
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, GetClientWidth(window), GetClientHeight(window)}));
 
     MoveComponent(window, kOmit, kOmit, 700, 500);
@@ -243,18 +246,6 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
     }
 }
 
-TEST_F(DissolvePlayerTest, EndsQuietlyWhenTheWindowClosesWhileEventsAreHandled) {
-    ShowSlide(PngBytes(PatternImage(300, 200)));
-    const effects::Stage stage = effects::PlayerStage();
-    CanvasFrameRecorder recorder(stage, false);
-    // "退出" chosen just before: the close request waits until the run handles events.
-    DestroyComponent(Player().window);
-    PlayEffectDissolve();
-    EXPECT_EQ(recorder.frames().size(), 1u);
-    EXPECT_FALSE(stage.window.Exists());
-    EXPECT_FALSE(stage.canvas.Exists());
-}
-
 // The preview.
 
 class DissolvePreviewTest : public MakerTest {
@@ -338,6 +329,53 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPau
         EXPECT_FALSE(IsVisible(stage.box));
         EXPECT_TRUE(GetCanvasPicture(stage.canvas).empty());
         EXPECT_EQ(ChildWidgetCount(stage.window), widgets);
+    });
+}
+
+// The order of the blocks as the generator's formula fixes it for a seed: the grid of block corners, row by
+// row, after the exchanges, each drawing a column, a row, a column and a row from the run time's generator
+// (state := state · 214013 + 2531011, the number its bits 16 to 30, a draw low + number mod the span).
+std::vector<std::vector<QPoint>> ShuffledBlocks(unsigned seed, int rows, int cols, int exchanges) {
+    std::vector<std::vector<QPoint>> grid(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col)
+            grid[static_cast<std::size_t>(row)].emplace_back(4 * col, 4 * row);
+    }
+    std::uint32_t state = seed;
+    const auto draw = [&state](int high) {
+        state = state * 214013u + 2531011u;
+        return static_cast<std::size_t>(((state >> 16) & 0x7FFFu) % static_cast<std::uint32_t>(high));
+    };
+    for (int n = 0; n < exchanges; ++n) {
+        const std::size_t col1 = draw(cols), row1 = draw(rows), col2 = draw(cols), row2 = draw(rows);
+        std::swap(grid[row1][col1], grid[row2][col2]);
+    }
+    return grid;
+}
+
+// With a fixed seed the pause after each row of the grid shows exactly the blocks of the rows read so far:
+// the grid is read row by row, and the blocks of a row are those the exchanges put there.
+TEST_F(DissolvePreviewTest, RevealsTheShuffledGridRowByRowForAFixedSeed) {
+    RunMaker([] {
+        const effects::Stage stage = effects::PreviewStage();
+        const QImage design = DesignImage();
+        CanvasFrameRecorder recorder(stage, true);
+        SeedRandom(31337);
+        PreviewEffectDissolve();
+        ASSERT_EQ(recorder.frames().size(), 56u);
+
+        const std::vector<std::vector<QPoint>> grid = ShuffledBlocks(31337, 55, 97, 50000);
+        QImage expected(design.size(), QImage::Format_RGB32);
+        expected.fill(kWhite);
+        for (std::size_t row = 0; row < grid.size(); ++row) {
+            for (const QPoint& corner : grid[row]) {
+                for (int y = corner.y(); y < corner.y() + 4; ++y) {
+                    for (int x = corner.x(); x < corner.x() + 4; ++x)
+                        expected.setPixel(x, y, design.pixel(x, y));
+                }
+            }
+            ASSERT_TRUE(recorder.frames()[row + 1].image == expected) << "after row " << row + 1;
+        }
     });
 }
 

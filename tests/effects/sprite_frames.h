@@ -51,14 +51,3 @@ class SpriteFrameRecorder {
     std::function<void(int)> afterStep_;
     std::vector<SpriteFrame> steps_;
 };
-
-// Runs a player effect and closes the player window after the given pacing step (0: before the run, so that
-// the close is handled in its first step); gives the number of pacing steps the run took.
-inline int RunClosingThePlayerAfter(const effects::Stage& stage, int closeAfterStep, void (*run)()) {
-    if (closeAfterStep == 0) platform::DestroyComponent(stage.window);
-    SpriteFrameRecorder recorder(stage, [&](int step) {
-        if (step == closeAfterStep) platform::DestroyComponent(stage.window);
-    });
-    run();
-    return static_cast<int>(recorder.steps().size());
-}

@@ -23,6 +23,7 @@
 #include "sprite_frames.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "visibility_log.h"
 
 using namespace platform;
 using effects::Stage;
@@ -75,13 +76,20 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
     const int allSteps = (c.slideSteps + 30) * (c.slidePauseMs > 0 ? 2 : 1);
     QImage lastBoxImage;
     std::vector<SpriteFrame> steps;
+    std::vector<std::string> visibility;
     {
+        const VisibilityLog log(stage);
         SpriteFrameRecorder recorder(stage, [&](int step) {
             if (step == allSteps) lastBoxImage = detail::WidgetOf(stage.box)->grab().toImage();
         });
         c.run();
         steps = recorder.steps();
+        visibility = log.entries();
     }
+    // The box comes before the canvas goes, and the canvas comes back before the box goes: the stage never
+    // shows both hidden.
+    EXPECT_EQ(visibility,
+              (std::vector<std::string>{"box shown", "canvas hidden", "canvas shown", "box hidden"}));
 
     std::vector<std::pair<PacingKind, int>> expectedSteps;
     for (int i = 0; i < c.slideSteps + 30; ++i) {
@@ -259,39 +267,5 @@ TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
 }
-
-// The player window closed by an event handled in a pacing step: the run ends at that step.
-struct ClosedDuringRun {
-    const char* name;
-    int closeAfterStep;  // 0: closed before the run, handled in its first pacing step
-};
-
-void PrintTo(const ClosedDuringRun& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string ClosedName(const ::testing::TestParamInfo<ClosedDuringRun>& param) {
-    return param.param.name;
-}
-
-class ThrowInWindowClosedTest : public PlayerTest, public ::testing::WithParamInterface<ClosedDuringRun> {};
-
-TEST_P(ThrowInWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
-    const ClosedDuringRun c = GetParam();
-    const Stage stage = effects::PlayerStage();
-    const int steps = RunClosingThePlayerAfter(stage, c.closeAfterStep, PlayEffectThrowIn);
-    EXPECT_EQ(steps, c.closeAfterStep + 1);
-    EXPECT_FALSE(Player().window.Exists());
-    EXPECT_FALSE(stage.box.Exists());
-}
-
-// 470 slide steps on the laid-out canvas: after step 100 the close comes in the slide, after 480 in the turn,
-// after 499 in the last turn step.
-INSTANTIATE_TEST_SUITE_P(Runs, ThrowInWindowClosedTest,
-                         ::testing::Values(ClosedDuringRun{"BeforeTheRun", 0},
-                                           ClosedDuringRun{"InTheSlide", 100},
-                                           ClosedDuringRun{"InTheTurn", 480},
-                                           ClosedDuringRun{"AtTheLastTurnStep", 499}),
-                         ClosedName);
 
 }  // namespace

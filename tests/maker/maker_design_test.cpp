@@ -274,7 +274,8 @@ TEST_F(MakerTest, OtherWindowsAreBlockedWhileTheirTimersGoOn) {
     RunMaker([&] {
         const int ticksBefore = ticks;
         userClick();
-        QTest::qWait(200);
+        // A tick of the other window's timer comes after the click was delivered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > ticksBefore + 1; }, 5000));
         EXPECT_EQ(clicks, 0) << "the other window takes no input while the maker is open";
         EXPECT_GT(ticks, ticksBefore) << "its timer keeps running";
     });

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "album/settings_keys.h"
 #include "app/program_state.h"
@@ -44,6 +45,13 @@ class PlayControlTest : public PlayerTest {
     static void PressSpace() { QTest::keyClick(Widget(Player().window), Qt::Key_Space); }
     static int Period() { return GetTimerPeriod(Player().playTimer); }
     static ByteSet Shown() { return GetCanvasPicture(Player().canvas); }
+    // Whether the toolkit's timer behind "时钟播放" (the player window's one timer) is counting down.
+    static bool PlayTimerRunning() {
+        const QList<QTimer*> timers =
+            Widget(Player().window)->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(timers.size(), 1);
+        return !timers.isEmpty() && timers.front()->isActive();
+    }
 
     std::vector<ByteSet> pictures;
 };
@@ -156,8 +164,7 @@ TEST_F(PlayControlTest, TicksWhilePausedAdvanceWithoutArmingTheTimer) {
     ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
     EXPECT_EQ(Shown(), pictures[0]);
     EXPECT_EQ(Period(), 0);
-    Wait(60);
-    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_FALSE(PlayTimerRunning()) << "a paused tick armed the timer again";
 }
 
 TEST_F(PlayControlTest, EffectLettersThatNameNoEffectShowTheSlideAtOnce) {
@@ -183,8 +190,7 @@ TEST_F(PlayControlTest, PausingOneMomentAfterASlideShowsOneMorePictureThenStops)
     ASSERT_TRUE(WaitFor([] { return State().currentIndex == 2; }, 5000));
     EXPECT_EQ(Shown(), pictures[1]);
     EXPECT_EQ(Period(), 0);
-    Wait(1100);
-    EXPECT_EQ(State().currentIndex, 2);
+    EXPECT_FALSE(PlayTimerRunning()) << "a paused tick armed the timer again";
 }
 
 TEST_F(PlayControlTest, DoubleClickWhilePlayingPausesTogglesFullScreenAndResumes) {

@@ -94,7 +94,9 @@ TEST_F(PlayerTest, ShortcutKeysOfTheHiddenMenuDoNothing) {
         QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::ControlModifier);
     }
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    Wait(20);
+    // Whatever the keys posted has been handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Player().window.Exists());
     EXPECT_EQ(State().playState, 1);
     EXPECT_FALSE(IsMenuItemChecked(Player().fullScreen));
@@ -152,8 +154,7 @@ TEST_F(PlayerTest, DoubleClickOnTheCanvasTogglesFullScreen) {
 
 TEST_F(PlayerTest, HideMinimisesTheWindow) {
     ChooseFromPopup("隐藏");
-    Wait(20);
-    EXPECT_EQ(GetWindowState(Player().window), WindowState::Minimised);
+    EXPECT_TRUE(WaitFor([] { return GetWindowState(Player().window) == WindowState::Minimised; }));
     EXPECT_EQ(GetClientWidth(Player().window), 0);
     EXPECT_TRUE(Player().window.Exists());
 }

@@ -7,6 +7,7 @@
 #include "app/program_state.h"
 #include "platform/canvas.h"
 #include "platform/pacing.h"
+#include "platform/random.h"
 #include "platform/timer.h"
 #include "player/play_control.h"
 #include "player/player_window.h"
@@ -134,5 +135,25 @@ INSTANTIATE_TEST_SUITE_P(Letters, LetterDispatch,
                                            LetterCase{"c", 0, 27, 0}, LetterCase{"d", 156, 156, 0},
                                            LetterCase{"e", 0, 28, 0}, LetterCase{"f", 117, 0, 117},
                                            LetterCase{"g", 0, 500, 0}, LetterCase{"h", 0, 1, 0},
-                                           LetterCase{"i", 39, 39, 0}, LetterCase{"j", 0, 130, 0}),
+                                           LetterCase{"i", 39, 39, 0}, LetterCase{"j", 0, 130, 0},
+                                           // Letters are compared byte for byte: a capital names no effect.
+                                           LetterCase{"A", 0, 0, 0}, LetterCase{"B", 0, 0, 0},
+                                           LetterCase{"C", 0, 0, 0}, LetterCase{"D", 0, 0, 0},
+                                           LetterCase{"E", 0, 0, 0}, LetterCase{"F", 0, 0, 0},
+                                           LetterCase{"G", 0, 0, 0}, LetterCase{"H", 0, 0, 0},
+                                           LetterCase{"I", 0, 0, 0}, LetterCase{"J", 0, 0, 0}),
                          [](const auto& param) { return std::string(param.param.letter); });
+
+// Every tick draws one random number, before it looks at the Play state: a paused tick draws it too, and a
+// letter that names no effect draws no more. Seeded with 1 the generator gives 41, 18467, ...
+TEST_F(SlideDispatchTest, EveryTickDrawsExactlyOneRandomNumberEvenWhilePaused) {
+    for (const int playState : {1, 0}) {
+        SCOPED_TRACE(playState == 1 ? "paused" : "playing");
+        State().playState = playState;
+        WriteSetting(kKeyEffects, "klm");
+        SeedRandom(1);
+        OnPlayTimerTick();
+        EXPECT_EQ(sleeps + eventSteps, 0) << "no effect ran";
+        EXPECT_EQ(RandomInteger(0, 32767), 18467) << "the tick did not draw exactly one number";
+    }
+}

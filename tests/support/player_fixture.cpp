@@ -44,10 +44,6 @@ void PlayerTest::ClosePlayer() {
     }
 }
 
-void PlayerTest::Wait(int ms) {
-    QTest::qWait(ms);
-}
-
 bool PlayerTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return QTest::qWaitFor(condition, timeoutMs);
 }
