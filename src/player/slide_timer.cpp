@@ -27,7 +27,9 @@ void OnPlayTimerTick() {
     }
     SetCanvasPicture(p.canvas, PictureAt(state.pictures, state.currentIndex));
 
-    const Text letters = ReadSetting(kKeyEffects);
+    // The stored letters are counted and picked as bytes of the GBK code page, so that a double-byte
+    // character takes two positions and neither of its bytes names an effect.
+    const std::string letters = GbkBytes(ReadSetting(kKeyEffects));
     const int position = RandomInteger(1, static_cast<int>(TextLength(letters)));
     const Text letter = MidText(letters, position, 1);
     if (state.playState == 1) return;

@@ -157,3 +157,18 @@ TEST_F(SlideDispatchTest, EveryTickDrawsExactlyOneRandomNumberEvenWhilePaused) {
         EXPECT_EQ(RandomInteger(0, 32767), 18467) << "the tick did not draw exactly one number";
     }
 }
+
+// The stored letters count in bytes of the GBK code page: "中j" is three bytes, so a draw of 3 picks "j".
+// Seeded with 1 the first draw is 1 + 41 mod 3 = 3; counted in UTF-8 bytes (four) it would be 2, a byte of
+// "中".
+TEST_F(SlideDispatchTest, TheLettersAreCountedInGbkBytes) {
+    WriteSetting(kKeyEffects, "中j");
+    SeedRandom(1);
+    OnPlayTimerTick();
+    EXPECT_EQ(eventSteps, 130) << "the axis turn did not run";
+    // Seeded with 2 the first draw is 1 + 45 mod 3 = 1, the lead byte of "中", which names no effect.
+    eventSteps = 0;
+    SeedRandom(2);
+    OnPlayTimerTick();
+    EXPECT_EQ(eventSteps, 0);
+}
