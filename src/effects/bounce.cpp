@@ -32,7 +32,7 @@ bool MoveTop(const BounceVariant& variant, const Stage& stage, int top) {
 void RunBounce(const BounceVariant& variant) {
     const Stage stage = variant.stage();
 
-    // 1. Lift the canvas above the client area.
+    // Lift the canvas above the client area.
     const int height = CanvasHeight(stage);
     platform::MoveComponent(stage.canvas, platform::kOmit, Trunc(-static_cast<double>(height)));
     int speed = 1;
@@ -41,19 +41,19 @@ void RunBounce(const BounceVariant& variant) {
     // A rise always ends with speed 0, so every pass after the first falls from speed 4. A pass that starts
     // with the canvas lower than the rest top has no fall and lifts it by one pixel.
     for (;;) {
-        // 2. Fall, faster at every step, until the canvas reaches or passes the rest top.
+        // Fall, faster at every step, until the canvas reaches or passes the rest top.
         while (CanvasTop(stage) < variant.restTop) {
             speed = Trunc(1.5 * speed + 1);
             if (!MoveTop(variant, stage, Trunc(CanvasTop(stage) + static_cast<double>(speed)))) return;
         }
-        // 3. Rise, slower at every step; the last move, by 0 pixels, is paced like every other.
+        // Rise, slower at every step; the last move, by 0 pixels, is paced like every other.
         while (speed > 0) {
             speed = Trunc(0.55 * speed - 1);
             if (!MoveTop(variant, stage, Trunc(CanvasTop(stage) - static_cast<double>(speed)))) return;
         }
-        // 4.
+        // Every later fall starts from speed 4.
         if (speed == 0) speed = 4;
-        // 5.
+        // Only a rise that ends exactly at the rest top ends the bounce.
         if (CanvasTop(stage) == variant.restTop) return;
     }
 }

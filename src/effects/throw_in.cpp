@@ -11,8 +11,8 @@ namespace {
 
 struct ThrowInVariant {
     Stage (*stage)();
-    int slideStep;          // d: pixels per slide step
-    int slideStepsDivisor;  // n = trunc(H / this) slide steps
+    int slideStep;          // pixels per slide step
+    int slideStepsDivisor;  // the slide has trunc(canvas height / this) steps
     FrameStep frameStep;    // after every slide step and every turn step
     int slidePauseMs;       // after the frame step of a slide step; 0 for none
     int turnPauseMs;        // after the frame step of a turn step; 0 for none
@@ -42,14 +42,15 @@ void RunThrowIn(const ThrowInVariant& variant) {
     platform::SetTemplatePicture(stage.objectTemplate, platform::CaptureCanvasImage(stage.canvas));
 
     // Made one canvas height left of the box and turned about its centre to point right: the turned picture's
-    // centre then lies H pixels left of where the canvas shows the picture's centre.
+    // centre then lies a canvas height left of where the canvas shows the picture's centre.
     const int object =
         platform::CreateSpriteObject(stage.box, stage.objectTemplate, Trunc(-CanvasHeight(stage)), 0);
     platform::SetSpriteAngle(stage.box, object, kQuarterTurn);
     platform::SetVisible(stage.box, true);
     platform::SetVisible(stage.canvas, false);
 
-    // Slide right along its direction; n x d covers H when d divides it, else falls short by H mod d.
+    // Slide right along its direction. The steps cover the canvas's height when the step length divides it,
+    // else fall short by the remainder.
     const int slideSteps = Trunc(static_cast<double>(CanvasHeight(stage)) / variant.slideStepsDivisor);
     for (int i = 1; i <= slideSteps; ++i) {
         platform::MoveSpriteForward(stage.box, object, variant.slideStep);

@@ -45,7 +45,8 @@ int CountPictureFiles(const Text& folder) {
     return count;
 }
 
-// Shows the progress after the k-th of n files and paints it at once: no event is handled meanwhile.
+// Shows the progress after `collected` of `counted` files and paints it at once: no event is handled
+// meanwhile.
 void ShowProgress(const MakerWindow& maker, int collected, int counted) {
     if (collected == 1) SetVisible(maker.progressGroup, true);
     SetLabelCaption(maker.progressText, ProgressWorkingText(collected));

@@ -98,7 +98,7 @@ void ExpectStageUntouched(const effects::Stage& stage, const Rect& canvasBefore,
     EXPECT_EQ(GetRect(stage.canvas), canvasBefore);
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
 
 // Every strip lies in front of the canvas and behind the cover template (and so behind every component that
@@ -139,7 +139,7 @@ TEST_P(BlindsPlayerRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
     const effects::Stage stage = effects::PlayerStage();
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, (Rect{0, -15, 655, 470}));
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     bool stackingChecked = false;
     {
         CoverRecorder* self = nullptr;
@@ -167,7 +167,7 @@ TEST_P(BlindsPreviewRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
         const Rect canvasBefore = GetRect(stage.canvas);
         ASSERT_EQ(canvasBefore, (Rect{30, 175, 390, 220}));
         ASSERT_EQ(WindowWidth(stage), 450);
-        const int childrenBefore = ChildWidgetCount(stage.window);
+        const int childrenBefore = ComponentsOnWindow(stage.window);
         {
             CoverRecorder* self = nullptr;
             CoverRecorder recorder(stage.window, [&](int step) {
@@ -206,7 +206,7 @@ void PrintTo(const SmallCanvasCase& c, std::ostream* out) {
 void ExpectSmallCanvasRun(const effects::Stage& stage, const SmallCanvasCase& c) {
     MoveComponent(stage.canvas, c.canvas.left, c.canvas.top, c.canvas.width, c.canvas.height);
     ASSERT_EQ(GetRect(stage.canvas), c.canvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
         c.run();
@@ -285,7 +285,7 @@ TEST_F(PlayerTest, BlindsHorizontalOnALowWindowMakesOneStrip) {
 // tops and heights go on as before (n is not read again).
 TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
     const effects::Stage stage = effects::PlayerStage();
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 5) MoveComponent(Player().window, kOmit, kOmit, 800, 600);
     });
@@ -308,7 +308,7 @@ TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
         EXPECT_EQ(strip.last, QRect(0, 23 * (i - 1) - 23, 795, 0));
         EXPECT_TRUE(strip.destroyed);
     }
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
 
 // ---- What the user sees ----

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/stage.h"
+#include "effects/window_widgets.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/pacing.h"
@@ -23,12 +24,6 @@ inline QImage CanvasImage(const platform::Canvas& canvas) {
     QImage image;
     if (!bytes.empty()) image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
-// The widgets that a window holds, its components and everything in them.
-inline qsizetype ChildWidgetCount(const platform::Window& window) {
-    QWidget* widget = platform::detail::WidgetOf(window);
-    return widget ? widget->findChildren<QWidget*>().size() : -1;
 }
 
 // The bytes of a PNG file of the image.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/window_widgets.h"
 #include "platform/component.h"
 #include "platform/pacing.h"
 #include "platform/qt/component_record.h"
@@ -111,12 +112,6 @@ class CoverRecorder : public QObject {
     std::vector<CoverStep> steps_;
     std::vector<std::string> history_;
 };
-
-// The window's direct child widgets: its components and the copies made of them.
-inline int ChildWidgetCount(const platform::Window& window) {
-    QWidget* widget = platform::detail::WidgetOf(window);
-    return widget ? static_cast<int>(widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()) : -1;
-}
 
 // What the user sees of the window's client area: its components painted in their stacking order.
 inline QImage GrabWindow(const platform::Window& window) {

@@ -31,7 +31,7 @@ void ExpectStageUntouched(const effects::Stage& stage, const Rect& canvasBefore,
     EXPECT_EQ(GetRect(stage.canvas), canvasBefore);
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
 
 // Both covers lie in front of the canvas and behind the cover template (and so behind every component that
@@ -134,7 +134,7 @@ void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas,
                         CheckRun check, const Case& c) {
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, expectedCanvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder* self = nullptr;
         CoverRecorder recorder(stage.window, [&](int step) {
@@ -384,7 +384,7 @@ class CurtainOnNoHeight : public PlayerTest, public ::testing::WithParamInterfac
 TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
     const effects::Stage stage = effects::PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 0);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
         GetParam().run();

@@ -123,7 +123,7 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     const QImage slide = PatternImage(c.width, c.height);
     ShowSlide(PngBytes(slide));
     const Window window = Player().window;
-    const qsizetype widgets = ChildWidgetCount(window);
+    const qsizetype widgets = WidgetsInWindow(window);
 
     CanvasFrameRecorder recorder(effects::PlayerStage(), false);
     PlayEffectDissolve();
@@ -138,7 +138,7 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     EXPECT_TRUE(IsVisible(Player().canvas));
     EXPECT_FALSE(IsVisible(Player().box));
     EXPECT_TRUE(GetCanvasPicture(Player().canvas).empty());
-    EXPECT_EQ(ChildWidgetCount(window), widgets) << "the copy of the canvas was left behind";
+    EXPECT_EQ(WidgetsInWindow(window), widgets) << "the copy of the canvas was left behind";
     const QImage shown = CanvasImage(Player().canvas);
     ASSERT_EQ(shown.size(), QSize(c.width, c.height));
     EXPECT_TRUE(shown == Dissolved(slide));
@@ -184,7 +184,7 @@ TEST_F(DissolvePlayerTest, DoesNothingWhileTheWindowIsMinimised) {
 TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
     ShowSlide(ByteSet::FromString("not a picture at all"));
     ASSERT_TRUE(GetCanvasPicture(Player().canvas).empty());
-    const qsizetype widgets = ChildWidgetCount(Player().window);
+    const qsizetype widgets = WidgetsInWindow(Player().window);
 
     PlayEffectDissolve();
 
@@ -192,7 +192,7 @@ TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
     EXPECT_EQ(shown.size(), QSize(GetClientWidth(Player().window), GetClientHeight(Player().window)));
     EXPECT_TRUE(AllWhite(shown));
     EXPECT_TRUE(IsVisible(Player().canvas));
-    EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+    EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
 }
 
 // A client area under one block wide or high has no whole block to dissolve: the run fills the client area
@@ -203,7 +203,7 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
         SizeClientArea(c.width, c.height);
         const ByteSet slide = MakePicture(c.width, c.height, Qt::red);
         ShowSlide(slide);
-        const qsizetype widgets = ChildWidgetCount(Player().window);
+        const qsizetype widgets = WidgetsInWindow(Player().window);
 
         CanvasFrameRecorder recorder(effects::PlayerStage(), false);
         SeedRandom(7);
@@ -217,7 +217,7 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
         const QImage shown = CanvasImage(Player().canvas);
         ASSERT_EQ(shown.size(), QSize(c.width, c.height));
         EXPECT_EQ(shown.pixel(c.width - 1, c.height - 1), qRgb(255, 0, 0));
-        EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+        EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
         SizeClientArea(600, 400);
         const ByteSet slide = PngBytes(PatternImage(600, 400));
         ShowSlide(slide);
-        const qsizetype widgets = ChildWidgetCount(Player().window);
+        const qsizetype widgets = WidgetsInWindow(Player().window);
         QTimer::singleShot(
             0, [outer] { MoveComponent(Player().window, kOmit, kOmit, outer.width, outer.height); });
 
@@ -242,7 +242,7 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
         const QImage shown = CanvasImage(Player().canvas);
         SetCanvasPicture(Player().canvas, slide);
         EXPECT_TRUE(shown == CanvasImage(Player().canvas)) << "the slide is not laid out for the new size";
-        EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+        EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPau
         const effects::Stage stage = effects::PreviewStage();
         const QImage design = DesignImage();
         ASSERT_EQ(design.size(), QSize(390, 220));
-        const qsizetype widgets = ChildWidgetCount(stage.window);
+        const qsizetype widgets = WidgetsInWindow(stage.window);
 
         CanvasFrameRecorder recorder(stage, true);
         SeedRandom(2024);
@@ -328,7 +328,7 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPau
         EXPECT_TRUE(IsVisible(stage.canvas));
         EXPECT_FALSE(IsVisible(stage.box));
         EXPECT_TRUE(GetCanvasPicture(stage.canvas).empty());
-        EXPECT_EQ(ChildWidgetCount(stage.window), widgets);
+        EXPECT_EQ(WidgetsInWindow(stage.window), widgets);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "effects/stage.h"
+#include "effects/window_widgets.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
@@ -63,10 +64,6 @@ std::string CaseName(const ::testing::TestParamInfo<SpinZoomCase>& info) {
     return info.param.name;
 }
 
-int ChildWidgets(const Component& window) {
-    return static_cast<int>(detail::WidgetOf(window)->findChildren<QWidget*>().size());
-}
-
 int Zoomed(int length, int zoom) {
     if (zoom <= 0 || zoom == 1000) return length;
     return static_cast<int>(std::lround(length * zoom / 1000.0));
@@ -94,7 +91,7 @@ void ExpectFrame(const SpriteFrame& frame, const FrameSpec& want, const SpinZoom
 void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
     const ByteSet canvasImage = CaptureCanvasImage(stage.canvas);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     ASSERT_FALSE(IsVisible(stage.box));
 
     std::vector<SpriteFrame> steps;
@@ -148,7 +145,7 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(CaptureCanvasImage(stage.canvas), canvasImage);
     // The template keeps the capture and the zoom of the last frame made.
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), canvasImage);
@@ -300,7 +297,7 @@ void PrintTo(const SmallCanvas& c, std::ostream* os) {
 void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int framesExpected) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     int framesShown = 0;
     {
         SpriteFrameRecorder recorder(stage);
@@ -311,7 +308,7 @@ void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), CaptureCanvasImage(stage.canvas));
 }
 

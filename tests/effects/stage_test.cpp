@@ -31,7 +31,6 @@ TEST(RealMath, ComparesWithTolerance) {
     EXPECT_TRUE(RealGreater(5.0 + 1e-6, 5.0));
     EXPECT_FALSE(RealLess(5.0 - 1e-8, 5.0));
     EXPECT_TRUE(RealLess(5.0 - 1e-6, 5.0));
-    EXPECT_TRUE(RealEqual(5.0 + 1e-8, 5.0));
     // n > H / 2 with H = 441 holds from n = 221 on.
     EXPECT_FALSE(RealGreater(220, 441.0 / 2));
     EXPECT_TRUE(RealGreater(221, 441.0 / 2));

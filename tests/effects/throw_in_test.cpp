@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "effects/stage.h"
+#include "effects/window_widgets.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
@@ -54,10 +55,6 @@ std::string CaseName(const ::testing::TestParamInfo<ThrowInCase>& info) {
     return info.param.name;
 }
 
-int ChildWidgets(const Component& window) {
-    return static_cast<int>(detail::WidgetOf(window)->findChildren<QWidget*>().size());
-}
-
 std::pair<int, int> At(const SpriteState& state) {
     return {static_cast<int>(state.x), static_cast<int>(state.y)};
 }
@@ -69,7 +66,7 @@ QImage Rgb(const QImage& image) {
 void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
     const ByteSet canvasImage = CaptureCanvasImage(stage.canvas);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     ASSERT_FALSE(IsVisible(stage.box));
 
     // What the box shows at the last turn step, when the picture stands upright where the canvas shows it.
@@ -152,7 +149,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(CaptureCanvasImage(stage.canvas), canvasImage);
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), canvasImage);
     EXPECT_EQ(GetTemplateZoom(stage.objectTemplate), 0);

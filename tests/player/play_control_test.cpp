@@ -62,12 +62,12 @@ struct MenuStates {
     bool pauseDisabled;
 };
 
-MenuStates Now() {
+MenuStates MenuStatesNow() {
     return {State().playState, IsMenuItemDisabled(Player().resume), IsMenuItemDisabled(Player().pause)};
 }
 
 void ExpectStates(MenuStates expected) {
-    const MenuStates now = Now();
+    const MenuStates now = MenuStatesNow();
     EXPECT_EQ(now.playState, expected.playState);
     EXPECT_EQ(now.resumeDisabled, expected.resumeDisabled);
     EXPECT_EQ(now.pauseDisabled, expected.pauseDisabled);

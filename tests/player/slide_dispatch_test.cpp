@@ -37,7 +37,8 @@ class SlideDispatchTest : public PlayerTest {
     static void ClickCanvas() {
         QTest::mouseClick(Widget(Player().canvas), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
     }
-    int ChildWidgets() const { return static_cast<int>(Widget(Player().window)->children().size()); }
+    // Everything the player window owns: components, copies of them, timers and the like.
+    int ObjectsOnPlayerWindow() const { return static_cast<int>(Widget(Player().window)->children().size()); }
 
     int eventSteps = 0;
     int sleeps = 0;
@@ -50,11 +51,11 @@ class SlideDispatchTest : public PlayerTest {
 TEST_F(SlideDispatchTest, TheStoredLetterChoosesTheEffect) {
     // Horizontal blinds on the 470-high canvas: 23 passes with 22 pauses, each a sleep and an event step.
     WriteSetting(kKeyEffects, "a");
-    const int before = ChildWidgets();
+    const int before = ObjectsOnPlayerWindow();
     OnPlayTimerTick();
     EXPECT_EQ(sleeps, 22);
     EXPECT_EQ(eventSteps, 22);
-    EXPECT_EQ(ChildWidgets(), before) << "every strip is gone";
+    EXPECT_EQ(ObjectsOnPlayerWindow(), before) << "every strip is gone";
     EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
 }
 
@@ -76,11 +77,11 @@ TEST_F(SlideDispatchTest, AResumeDuringTheEffectRunsTheNextSlideInsideIt) {
         if (eventSteps == 2) ClickCanvas();  // pause
         if (eventSteps == 4) ClickCanvas();  // resume: the timer fires 1 ms later, inside a later step
     };
-    const int before = ChildWidgets();
+    const int before = ObjectsOnPlayerWindow();
     OnPlayTimerTick();
     EXPECT_EQ(State().currentIndex, 2) << "a nested slide showed the second picture";
     EXPECT_EQ(sleeps, 44) << "both runs went to their ends";
-    EXPECT_EQ(ChildWidgets(), before);
+    EXPECT_EQ(ObjectsOnPlayerWindow(), before);
     EXPECT_EQ(State().playState, 0);
     EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
 }
