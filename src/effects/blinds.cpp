@@ -66,12 +66,6 @@ void MoveStrip(const Label& strip, Axis axis, Across across, std::optional<int> 
     }
 }
 
-// The pause between two passes; false when the window was closed meanwhile.
-bool PaceBetweenPasses(const Stage& stage, const BlindsVariant& variant) {
-    if (!PaceSleep(stage, variant.sleepMs)) return false;
-    return PaceFrameStep(stage, variant.afterSleep);
-}
-
 void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
     // The count of strips is also their thickness. Under one strip's worth of canvas there is nothing to lay
     // and no pass could end the effect: the picture already shows whole.
@@ -101,7 +95,7 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
         }
         if (pass == count) break;
         // A closed window took its strips with it; nothing of it may be touched again.
-        if (!PaceBetweenPasses(stage, variant)) return;
+        if (!PauseThenStep(stage, variant.sleepMs, variant.afterSleep)) return;
     }
 
     // Every strip made is destroyed, in the order made.
@@ -111,15 +105,15 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectBlindsHorizontal() {
-    effects::RunBlinds(effects::PlayerStage(), effects::kPlayHorizontal);
+void PlayEffectBlindsHorizontal(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPlayHorizontal);
 }
-void PlayEffectBlindsVertical() {
-    effects::RunBlinds(effects::PlayerStage(), effects::kPlayVertical);
+void PlayEffectBlindsVertical(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPlayVertical);
 }
-void PreviewEffectBlindsHorizontal() {
-    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewHorizontal);
+void PreviewEffectBlindsHorizontal(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPreviewHorizontal);
 }
-void PreviewEffectBlindsVertical() {
-    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewVertical);
+void PreviewEffectBlindsVertical(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPreviewVertical);
 }

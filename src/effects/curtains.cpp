@@ -22,12 +22,6 @@ struct Pacing {
     FrameStep afterSleep;
 };
 
-// The pause between two steps; false when the window was closed meanwhile.
-bool PaceBetweenSteps(const Stage& stage, Pacing pacing) {
-    if (!PaceSleep(stage, pacing.sleepMs)) return false;
-    return PaceFrameStep(stage, pacing.afterSleep);
-}
-
 // A copy of the cover template, placed; it stays hidden until shown.
 Label MakeCover(const Stage& stage, int left, int top, int width, int height) {
     const Label cover = platform::CopyComponent(stage.coverTemplate);
@@ -77,7 +71,7 @@ void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& varian
         platform::MoveComponent(downMoving, kOmit, Trunc(downCoverTop + variant.step));
         if (moved > CanvasHeight(stage)) break;
         // A closed window took its covers with it; nothing of it may be touched again.
-        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+        if (!PauseThenStep(stage, variant.pacing.sleepMs, variant.pacing.afterSleep)) return;
     }
 
     // Both covers are destroyed right after the last move, in the order made.
@@ -121,7 +115,7 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
         const double lowerTop = platform::GetTop(lower);
         platform::MoveComponent(lower, 0, Trunc(lowerTop + 2));
         if (RealGreater(parted, CanvasHeight(stage) / 2.0)) break;
-        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+        if (!PauseThenStep(stage, variant.pacing.sleepMs, variant.pacing.afterSleep)) return;
     }
 
     // Both covers are destroyed right after the last move, in the order made.
@@ -132,15 +126,15 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectDiagonalCurtain() {
-    effects::RunDiagonalCurtain(effects::PlayerStage(), effects::kPlayDiagonal);
+void PlayEffectDiagonalCurtain(const effects::Stage& stage) {
+    effects::RunDiagonalCurtain(stage, effects::kPlayDiagonal);
 }
-void PreviewEffectDiagonalCurtain() {
-    effects::RunDiagonalCurtain(effects::PreviewStage(), effects::kPreviewDiagonal);
+void PreviewEffectDiagonalCurtain(const effects::Stage& stage) {
+    effects::RunDiagonalCurtain(stage, effects::kPreviewDiagonal);
 }
-void PlayEffectSplitOpen() {
-    effects::RunSplitOpen(effects::PlayerStage(), effects::kPlaySplit);
+void PlayEffectSplitOpen(const effects::Stage& stage) {
+    effects::RunSplitOpen(stage, effects::kPlaySplit);
 }
-void PreviewEffectSplitOpen() {
-    effects::RunSplitOpen(effects::PreviewStage(), effects::kPreviewSplit);
+void PreviewEffectSplitOpen(const effects::Stage& stage) {
+    effects::RunSplitOpen(stage, effects::kPreviewSplit);
 }

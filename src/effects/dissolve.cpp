@@ -21,7 +21,6 @@ namespace {
 constexpr int kBlock = 4;
 
 struct DissolveVariant {
-    Stage (*stage)();
     // The player fills the window's client area with the canvas first (and does nothing while the window is
     // minimised); its copy is then given the canvas's size and background picture. The preview's copy keeps
     // the canvas's design size and design picture.
@@ -33,8 +32,8 @@ struct DissolveVariant {
     int rowPauseMs;
 };
 
-constexpr DissolveVariant kPlayer{PlayerStage, true, std::nullopt, FrameStep::ProcessEvents, 0};
-constexpr DissolveVariant kPreview{PreviewStage, false, 50000, FrameStep::Repaint, 10};
+constexpr DissolveVariant kPlayer{true, std::nullopt, FrameStep::ProcessEvents, 0};
+constexpr DissolveVariant kPreview{false, 50000, FrameStep::Repaint, 10};
 
 // The top-left pixels of the canvas's whole blocks, row by row; the shuffle changes only their order.
 struct BlockGrid {
@@ -81,9 +80,7 @@ int ExchangeCount(const DissolveVariant& variant, const Stage& stage) {
     return Trunc(outerWidth * outerHeight / 5);
 }
 
-void RunDissolve(const DissolveVariant& variant) {
-    const Stage stage = variant.stage();
-
+void RunDissolve(const Stage& stage, const DissolveVariant& variant) {
     // Fill the player window's client area with the canvas; a minimised window keeps everything as it is.
     if (variant.fillsClientArea) {
         if (platform::GetClientWidth(stage.window) == 0) return;
@@ -124,7 +121,7 @@ void RunDissolve(const DissolveVariant& variant) {
             const BlockGrid::Block block = grid.at(row, col);
             platform::CopyCanvasArea(copy, block.x, block.y, kBlock, kBlock, stage.canvas, block.x, block.y);
         }
-        if (variant.rowPauseMs > 0 && !PaceSleep(stage, variant.rowPauseMs)) return;
+        if (!PaceSleep(stage, variant.rowPauseMs)) return;
     }
 
     // The copy has served.
@@ -134,9 +131,9 @@ void RunDissolve(const DissolveVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectDissolve() {
-    effects::RunDissolve(effects::kPlayer);
+void PlayEffectDissolve(const effects::Stage& stage) {
+    effects::RunDissolve(stage, effects::kPlayer);
 }
-void PreviewEffectDissolve() {
-    effects::RunDissolve(effects::kPreview);
+void PreviewEffectDissolve(const effects::Stage& stage) {
+    effects::RunDissolve(stage, effects::kPreview);
 }

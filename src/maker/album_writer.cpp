@@ -15,7 +15,6 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/label.h"
-#include "platform/pacing.h"
 #include "platform/text.h"
 #include "player/player_window.h"
 
@@ -52,7 +51,7 @@ void ShowProgress(const MakerWindow& maker, int collected, int counted) {
     SetLabelCaption(maker.progressText, ProgressWorkingText(collected));
     SetProgressPosition(maker.progressBar, ProgressPercent(collected, counted));
     SetLabelCaption(maker.progressPercent, FormatAsText(GetProgressPosition(maker.progressBar)) + "%");
-    RepaintNow(maker.window);
+    maker.pacer->Repaint(maker.window);
 }
 
 // The album data: every picture file's bytes followed by the album separator, the files in the order of the
@@ -115,7 +114,7 @@ void OnMakeClicked() {
     const std::optional<ByteSet> data = CollectPictureFiles(maker, folder, counted);
     const ByteSet album = data ? CompressData(*data) : ByteSet();
     // The progress display goes on showing the last file's state for a while.
-    SleepMs(2000);
+    maker.pacer->Sleep(2000);
     SetVisible(maker.progressGroup, false);
 
     if (data && data->empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // The player window "播放相册": the program's main window, which shows the slides on its canvas.
+#include "effects/pacer.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -24,6 +25,8 @@ struct PlayerWindow {
     platform::Canvas canvas;                  // 画板相片
     platform::SpriteTemplate objectTemplate;  // 动画物体1
     platform::AnimationBox box;               // 动画框1
+    // Paces the frames of the effects that run on the window.
+    effects::Pacer* pacer = &effects::RealPacer();
 };
 
 // The components of the player window as last loaded.

@@ -4,8 +4,9 @@
 
 #include "album/settings_keys.h"
 #include "app/program_state.h"
-#include "effects/effect_registry.h"
+#include "effects/effect_table.h"
 #include "platform/random.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 
 using namespace platform;
@@ -34,7 +35,8 @@ void OnPlayTimerTick() {
     const Text letter = MidText(letters, position, 1);
     if (state.playState == 1) return;
 
-    RunPlayerEffect(letter);
+    // The first row of the effect table with that letter runs its player variant; any other letter runs none.
+    if (const effects::EffectEntry* effect = effects::EffectForLetter(letter)) effect->play(PlayerStage());
     // The effect may have processed a pause, or the window may have closed meanwhile.
     if (State().playState == 0) SetTimerPeriod(Player().playTimer, 1000);
 }

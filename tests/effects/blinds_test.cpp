@@ -14,13 +14,17 @@
 
 #include "effects/cover_frames.h"
 #include "effects/stage.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -136,7 +140,7 @@ const BlindsCase kPreviewCases[] = {
 class BlindsPlayerRun : public PlayerTest, public ::testing::WithParamInterface<BlindsCase> {};
 
 TEST_P(BlindsPlayerRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, (Rect{0, -15, 655, 470}));
     const int childrenBefore = ComponentsOnWindow(stage.window);
@@ -163,7 +167,7 @@ class BlindsPreviewRun : public MakerTest, public ::testing::WithParamInterface<
 
 TEST_P(BlindsPreviewRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const Rect canvasBefore = GetRect(stage.canvas);
         ASSERT_EQ(canvasBefore, (Rect{30, 175, 390, 220}));
         ASSERT_EQ(WindowWidth(stage), 450);
@@ -252,7 +256,7 @@ const SmallCanvasCase kSmallPreviewCases[] = {
 class BlindsSmallPlayerCanvas : public PlayerTest, public ::testing::WithParamInterface<SmallCanvasCase> {};
 
 TEST_P(BlindsSmallPlayerCanvas, MakesOneStripOrNoneAndReturns) {
-    ExpectSmallCanvasRun(effects::PlayerStage(), GetParam());
+    ExpectSmallCanvasRun(PlayerStage(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPlayerCanvas, ::testing::ValuesIn(kSmallPlayerCases),
@@ -261,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPlayerCanvas, ::testing::ValuesIn(kS
 class BlindsSmallPreviewCanvas : public MakerTest, public ::testing::WithParamInterface<SmallCanvasCase> {};
 
 TEST_P(BlindsSmallPreviewCanvas, MakesOneStripOrNoneAndReturns) {
-    RunMaker([&] { ExpectSmallCanvasRun(effects::PreviewStage(), GetParam()); });
+    RunMaker([&] { ExpectSmallCanvasRun(PreviewStage(), GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPreviewCanvas, ::testing::ValuesIn(kSmallPreviewCases),
@@ -284,7 +288,7 @@ TEST_F(PlayerTest, BlindsHorizontalOnALowWindowMakesOneStrip) {
 // A resize between passes 5 and 6: from pass 6 on the strips are as wide as the new canvas; their number,
 // tops and heights go on as before (n is not read again).
 TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const int childrenBefore = ComponentsOnWindow(stage.window);
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 5) MoveComponent(Player().window, kOmit, kOmit, 800, 600);
@@ -316,7 +320,7 @@ TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
 // After pass 5 the gaps between the strips show the picture and the strips white; after the run the picture
 // shows whole.
 TEST_F(PlayerTest, BlindsHorizontalShowsThePictureThroughTheGaps) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     SetCanvasPicture(stage.canvas, MakePicture(655, 470, QColor(200, 30, 40)));
     QImage afterPass5;
     CoverRecorder recorder(stage.window, [&](int step) {

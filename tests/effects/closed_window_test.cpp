@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "effects/effect_registry.h"
+#include "effects/effect_table.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -47,18 +48,18 @@ const effects::EffectEntry& EntryFor(char letter) {
     throw std::invalid_argument("no effect for the letter");
 }
 
-// Runs the player variant with instant sleeps and gives its pacing steps; `afterStep` runs after each.
+// Runs the player variant on the player's stage with a recording pacer and gives its pacing steps;
+// `afterStep` runs after each.
 std::vector<PacingKind> RunRecording(const effects::EffectEntry& effect,
                                      const std::function<void(const std::vector<PacingKind>&)>& afterStep) {
     std::vector<PacingKind> steps;
-    SetInstantSleeps(true);
-    SetPacingObserver([&](PacingKind kind, int) {
+    RecordingPacer pacer([&](PacingKind kind, int) {
         steps.push_back(kind);
         if (afterStep) afterStep(steps);
     });
-    effect.play();
-    SetPacingObserver({});
-    SetInstantSleeps(false);
+    effects::Stage stage = PlayerStage();
+    stage.pacer = &pacer;
+    effect.play(stage);
     return steps;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Records the white covers that an effect lays on its stage window: every component the run adds to the
 // window, in the order made, with the rectangle it had when shown, its last rectangle and whether it is gone;
-// and every pacing step with the rectangles of the covers at that moment. Sleeps are instant while a recorder
-// lives.
+// and every pacing step with the rectangles of the covers at that moment. The recorder paces the window's
+// stage while it lives: its sleeps return at once.
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,8 +18,8 @@
 
 #include "effects/window_widgets.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "support/recording_pacer.h"
 
 struct CoverCopy {
     QPointer<QWidget> widget;
@@ -29,7 +29,7 @@ struct CoverCopy {
 };
 
 struct CoverStep {
-    platform::PacingKind kind = platform::PacingKind::Sleep;
+    PacingKind kind = PacingKind::Sleep;
     int ms = 0;
     std::vector<QRect> rects;  // every cover made so far, in the order made (a null rectangle once destroyed)
 };
@@ -38,20 +38,17 @@ class CoverRecorder : public QObject {
   public:
     // `afterStep` runs after each step has been recorded, with the number of steps so far.
     explicit CoverRecorder(const platform::Window& window, std::function<void(int)> afterStep = {})
-        : window_(platform::detail::WidgetOf(window)), afterStep_(std::move(afterStep)) {
+        : window_(platform::detail::WidgetOf(window)),
+          afterStep_(std::move(afterStep)),
+          pacer_([this](PacingKind kind, int ms) {
+              CoverStep step{kind, ms, {}};
+              for (const CoverCopy& copy : copies_)
+                  step.rects.push_back(copy.widget ? copy.widget->geometry() : QRect());
+              steps_.push_back(std::move(step));
+              if (afterStep_) afterStep_(static_cast<int>(steps_.size()));
+          }),
+          inUse_(window, pacer_) {
         if (window_) window_->installEventFilter(this);
-        platform::SetInstantSleeps(true);
-        platform::SetPacingObserver([this](platform::PacingKind kind, int ms) {
-            CoverStep step{kind, ms, {}};
-            for (const CoverCopy& copy : copies_)
-                step.rects.push_back(copy.widget ? copy.widget->geometry() : QRect());
-            steps_.push_back(std::move(step));
-            if (afterStep_) afterStep_(static_cast<int>(steps_.size()));
-        });
-    }
-    ~CoverRecorder() override {
-        platform::SetPacingObserver({});
-        platform::SetInstantSleeps(false);
     }
     CoverRecorder(const CoverRecorder&) = delete;
     CoverRecorder& operator=(const CoverRecorder&) = delete;
@@ -65,7 +62,7 @@ class CoverRecorder : public QObject {
     std::vector<std::vector<QRect>> framesAtSleeps() const {
         std::vector<std::vector<QRect>> frames;
         for (const CoverStep& step : steps_) {
-            if (step.kind == platform::PacingKind::Sleep) frames.push_back(step.rects);
+            if (step.kind == PacingKind::Sleep) frames.push_back(step.rects);
         }
         return frames;
     }
@@ -111,6 +108,8 @@ class CoverRecorder : public QObject {
     std::vector<CoverCopy> copies_;
     std::vector<CoverStep> steps_;
     std::vector<std::string> history_;
+    RecordingPacer pacer_;
+    PacerInUse inUse_;
 };
 
 // What the user sees of the window's client area: its components painted in their stacking order.

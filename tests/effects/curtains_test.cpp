@@ -14,13 +14,17 @@
 
 #include "effects/cover_frames.h"
 #include "effects/stage.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -181,7 +185,7 @@ void ExpectDiagonalRun(const CoverRecorder& recorder, const DiagonalCase& c) {
 class DiagonalPlayerRun : public PlayerTest, public ::testing::WithParamInterface<DiagonalCase> {};
 
 TEST_P(DiagonalPlayerRun, UncoversTheCanvasFromItsTopLeftCorner) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     RunRecordingCovers(
         stage, GetParam().canvas, GetParam().run,
         [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
@@ -194,7 +198,7 @@ class DiagonalPreviewRun : public MakerTest, public ::testing::WithParamInterfac
 
 TEST_P(DiagonalPreviewRun, UncoversTheCanvasFromItsTopLeftCorner) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         RunRecordingCovers(
             stage, GetParam().canvas, GetParam().run,
             [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
@@ -207,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalPreviewRun, ::testing::ValuesIn(kDiag
 // A resize in a pacing step: the end test uses the new height from the next step on, while the ratio, the
 // covers' sizes and the accumulator's step stay those of the run's start.
 TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 50) MoveComponent(Player().window, kOmit, kOmit, 660, 300);
     });
@@ -226,7 +230,7 @@ TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
 // Halfway through, the picture shows in the rectangle left of the right-moving cover and above the
 // down-moving one; white elsewhere. After the run it shows whole.
 TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const QColor picture(30, 160, 60);
     SetCanvasPicture(stage.canvas, MakePicture(655, 470, picture));
     QImage afterStep50;
@@ -309,7 +313,7 @@ void ExpectSplitRun(const CoverRecorder& recorder, const SplitCase& c) {
 class SplitPlayerRun : public PlayerTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SplitPlayerRun, PartsTheCoversFromTheMiddleLine) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     RunRecordingCovers(
         stage, GetParam().canvas, GetParam().run,
         [](const CoverRecorder& recorder, const auto& c) { ExpectSplitRun(recorder, c); }, GetParam());
@@ -322,7 +326,7 @@ class SplitPreviewRun : public MakerTest, public ::testing::WithParamInterface<S
 
 TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         ASSERT_EQ(WindowWidth(stage), 450);
         RunRecordingCovers(
             stage, GetParam().canvas, GetParam().run,
@@ -336,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Curtains, SplitPreviewRun, ::testing::ValuesIn(kSplitPr
 // An odd height: each cover is trunc(H / 2) high and the lower one starts at trunc(T + H / 2), so the
 // canvas's bottom row is never covered; the run has floor(H / 4) + 1 steps.
 TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 471);
     CoverRecorder recorder(stage.window);
     PlayEffectSplitOpen();
@@ -354,7 +358,7 @@ TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
 // A middle line above the window's client area: T + H / 2 = -15 + 3.5 is truncated toward zero, to -11, not
 // rounded down to -12. The covers are 3 pixels high; the run has floor(7 / 4) + 1 = 2 steps.
 TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 7);
     CoverRecorder recorder(stage.window);
     PlayEffectSplitOpen();
@@ -382,7 +386,7 @@ void PrintTo(const NoHeightCase& c, std::ostream* out) {
 class CurtainOnNoHeight : public PlayerTest, public ::testing::WithParamInterface<NoHeightCase> {};
 
 TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 0);
     const int childrenBefore = ComponentsOnWindow(stage.window);
     {

@@ -19,15 +19,19 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/random.h"
 #include "platform/window.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -125,7 +129,7 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     const Window window = Player().window;
     const qsizetype widgets = WidgetsInWindow(window);
 
-    CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+    CanvasFrameRecorder recorder(PlayerStage(), false);
     PlayEffectDissolve();
 
     // The slide is revealed in a single event step after the canvas was cleared, and no pause.
@@ -170,7 +174,7 @@ TEST_F(DissolvePlayerTest, DoesNothingWhileTheWindowIsMinimised) {
     QCoreApplication::processEvents();
     ASSERT_EQ(GetClientWidth(Player().window), 0);
 
-    CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+    CanvasFrameRecorder recorder(PlayerStage(), false);
     SeedRandom(99);
     PlayEffectDissolve();
 
@@ -205,7 +209,7 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
         ShowSlide(slide);
         const qsizetype widgets = WidgetsInWindow(Player().window);
 
-        CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+        CanvasFrameRecorder recorder(PlayerStage(), false);
         SeedRandom(7);
         PlayEffectDissolve();
 
@@ -256,7 +260,7 @@ class DissolvePreviewTest : public MakerTest {
 
 TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPauses) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage design = DesignImage();
         ASSERT_EQ(design.size(), QSize(390, 220));
         const qsizetype widgets = WidgetsInWindow(stage.window);
@@ -357,7 +361,7 @@ std::vector<std::vector<QPoint>> ShuffledBlocks(unsigned seed, int rows, int col
 // the grid is read row by row, and the blocks of a row are those the exchanges put there.
 TEST_F(DissolvePreviewTest, RevealsTheShuffledGridRowByRowForAFixedSeed) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage design = DesignImage();
         CanvasFrameRecorder recorder(stage, true);
         SeedRandom(31337);
@@ -382,7 +386,7 @@ TEST_F(DissolvePreviewTest, RevealsTheShuffledGridRowByRowForAFixedSeed) {
 // Whatever an earlier preview left on the canvas, the dissolve reveals the maker's sample photo.
 TEST_F(DissolvePreviewTest, RevealsTheDesignPictureWhateverTheCanvasShowed) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage expected = Dissolved(DesignImage());
         struct Before {
             const char* name;
@@ -393,14 +397,14 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureWhateverTheCanvasShowed) {
             {"no picture", [] { SetCanvasPicture(Maker().canvas, {}); }},
             {"what a dissolve left", [] { PreviewEffectDissolve(); }},
         };
-        SetInstantSleeps(true);
+        RecordingPacer pacer;
+        const PacerInUse inUse(stage.window, pacer);
         for (const Before& before : cases) {
             SCOPED_TRACE(before.name);
             before.prepare();
             PreviewEffectDissolve();
             EXPECT_TRUE(CanvasImage(stage.canvas) == expected);
         }
-        SetInstantSleeps(false);
     });
 }
 

@@ -14,15 +14,19 @@
 
 #include "effects/stage.h"
 #include "effects/window_widgets.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 #include "visibility_log.h"
 
 using namespace platform;
@@ -161,7 +165,7 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
 class SpinZoomPlayerTest : public PlayerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
 
 TEST_P(SpinZoomPlayerTest, ShowsTheWorkedFrames) {
-    RunAndCheck(GetParam(), effects::PlayerStage());
+    RunAndCheck(GetParam(), PlayerStage());
 }
 
 // On 795 x 470 (s = 38) frame 25 has zoom exactly 950: it does not end the frames.
@@ -235,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SpinZoomPreviewTest : public MakerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
 
 TEST_P(SpinZoomPreviewTest, ShowsTheWorkedFrames) {
-    RunMaker([&] { RunAndCheck(GetParam(), effects::PreviewStage()); });
+    RunMaker([&] { RunAndCheck(GetParam(), PreviewStage()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,8 +319,8 @@ void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int
 class SpinZoomSmallCanvasTest : public PlayerTest, public ::testing::WithParamInterface<SmallCanvas> {};
 
 TEST_P(SpinZoomSmallCanvasTest, EndsWithTheCanvasShowing) {
-    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCentre, GetParam().centreFrames);
-    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCorner, GetParam().cornerFrames);
+    RunSmallCanvas(GetParam(), PlayerStage(), PlayEffectSpinZoomCentre, GetParam().centreFrames);
+    RunSmallCanvas(GetParam(), PlayerStage(), PlayEffectSpinZoomCorner, GetParam().cornerFrames);
 }
 
 // 20 x 13 gives s = 1: 950 frames from the centre, 951 from the corner. A canvas without height (the dissolve
@@ -329,8 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Canvases, SpinZoomSmallCanvasTest,
 TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
     RunMaker([] {
         const SmallCanvas c{16, 16, 0, 0};
-        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCentre, 0);
-        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCorner, 0);
+        RunSmallCanvas(c, PreviewStage(), PreviewEffectSpinZoomCentre, 0);
+        RunSmallCanvas(c, PreviewStage(), PreviewEffectSpinZoomCorner, 0);
     });
 }
 
@@ -339,7 +343,7 @@ TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
 class SpinZoomResizeTest : public PlayerTest {};
 
 TEST_F(SpinZoomResizeTest, CentreFollowsTheCanvasHeightFromFrameToFrame) {
-    const Stage stage = effects::PlayerStage();
+    const Stage stage = PlayerStage();
     std::vector<SpriteFrame> shown;
     {
         SpriteFrameRecorder recorder(stage, [&](int step) {

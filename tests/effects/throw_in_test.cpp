@@ -15,15 +15,19 @@
 
 #include "effects/stage.h"
 #include "effects/window_widgets.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 #include "visibility_log.h"
 
 using namespace platform;
@@ -160,7 +164,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
 class ThrowInPlayerTest : public PlayerTest, public ::testing::WithParamInterface<ThrowInCase> {};
 
 TEST_P(ThrowInPlayerTest, SlidesInAndTurnsUpright) {
-    RunAndCheck(GetParam(), effects::PlayerStage());
+    RunAndCheck(GetParam(), PlayerStage());
 }
 
 // On a canvas no wider than high the turned picture starts wholly left of the box (300 x 400: its right edge
@@ -197,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPlayerTest,
 class ThrowInPreviewTest : public MakerTest, public ::testing::WithParamInterface<ThrowInCase> {};
 
 TEST_P(ThrowInPreviewTest, SlidesInAndTurnsUpright) {
-    RunMaker([&] { RunAndCheck(GetParam(), effects::PreviewStage()); });
+    RunMaker([&] { RunAndCheck(GetParam(), PreviewStage()); });
 }
 
 // A height that is not a multiple of 5 (223) leaves the slide 3 pixels short: the picture ends left of the
@@ -237,7 +241,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
     MoveComponent(Player().canvas, kOmit, kOmit, 300, 400);
     std::vector<SpriteFrame> shown;
     {
-        SpriteFrameRecorder recorder(effects::PlayerStage());
+        SpriteFrameRecorder recorder(PlayerStage());
         PlayEffectThrowIn();
         shown = recorder.shown();
     }
@@ -251,7 +255,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
 
 // A canvas without height makes no slide step; the turn still ends and the canvas shows again.
 TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
-    const Stage stage = effects::PlayerStage();
+    const Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, 655, 0);
     int steps = 0;
     {

@@ -24,12 +24,12 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/label.h"
-#include "platform/pacing.h"
 #include "platform/window.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/modal.h"
 #include "support/pictures.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -154,19 +154,19 @@ class AlbumWriterTest : public MakerTest {
   protected:
     void SetUp() override {
         MakerTest::SetUp();
-        SetInstantSleeps(true);
-        SetPacingObserver([this](PacingKind kind, int ms) {
-            const MakerWindow& m = Maker();
-            steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
-                             GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
-        });
+        makerPacer = &pacer;
         State().effectLetters = "a";
     }
-    void TearDown() override {
-        SetPacingObserver({});
-        SetInstantSleeps(false);
-        MakerTest::TearDown();
-    }
+
+    // Records what the progress display shows at every pacing step of the maker; sleeps return at once.
+    RecordingPacer pacer{[this](PacingKind kind, int ms) {
+        const MakerWindow& m = Maker();
+        steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
+                         GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
+        if (afterStep) afterStep();
+    }};
+    // Runs after every step has been recorded.
+    std::function<void()> afterStep;
 
     // Chooses the folder with "浏览…" in the folder browser.
     void Browse(const std::string& folder) {
@@ -361,16 +361,13 @@ TEST_F(AlbumWriterTest, FilesAddedWhileCollectingKeepThePercentageWithin100) {
         Browse(pictures.path());
         // The folder gains two pictures once the first file has been collected: the count said one.
         bool added = false;
-        SetPacingObserver([&](PacingKind kind, int ms) {
-            const MakerWindow& m = Maker();
-            steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
-                             GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
+        afterStep = [&] {
             if (!added) {
                 added = true;
                 Picture("second.png", Qt::green, "PNG");
                 Picture("third.gif", Qt::blue, "GIF");
             }
-        });
+        };
         const std::vector<SeenDialog> seen = Make({Accept(album), Press(QMessageBox::No)});
         ASSERT_EQ(seen.size(), 2u);
         const std::vector<Step> expected{

@@ -210,7 +210,8 @@ TEST_F(MakerSoundTest, CapitalMp3EndingGoesToTheWavMidiBranchAndPlaysNothing) {
         PlayMp3(backgroundMp3, -1);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_EQ(HeardNow(), (Heard{true, true, false, false, 0})) << "the MP3 player is paused, not replaced";
+        EXPECT_EQ(HeardNow(), (Heard{true, true, false, false, 0}))
+            << "the MP3 player is paused, not replaced";
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "试听");
         EXPECT_EQ(HeardNow(), kSilence);

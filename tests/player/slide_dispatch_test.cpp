@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <optional>
 
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "platform/canvas.h"
-#include "platform/pacing.h"
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "player/play_control.h"
@@ -14,6 +14,7 @@
 #include "player/slide_timer.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -26,12 +27,13 @@ class SlideDispatchTest : public PlayerTest {
         State().pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
                             MakePicture(50, 50, Qt::blue)};
         State().playState = 0;
-        SetPacingObserver([this](PacingKind kind, int) {
-            if (kind == PacingKind::Sleep) ++sleeps;
-            if (kind != PacingKind::ProcessEvents) return;
-            ++eventSteps;
-            if (onStep) onStep();
-        });
+        // Sleeps as long as the effects ask, so that a timer armed in a step falls due by a later one.
+        pacer.realSleeps = true;
+        inUse.emplace(Player().window, pacer);
+    }
+    void TearDown() override {
+        inUse.reset();
+        PlayerTest::TearDown();
     }
 
     static void ClickCanvas() {
@@ -44,6 +46,13 @@ class SlideDispatchTest : public PlayerTest {
     int sleeps = 0;
     // Runs after every event step of the effect, as input that arrived meanwhile would be handled there.
     std::function<void()> onStep;
+    RecordingPacer pacer{[this](PacingKind kind, int) {
+        if (kind == PacingKind::Sleep) ++sleeps;
+        if (kind != PacingKind::ProcessEvents) return;
+        ++eventSteps;
+        if (onStep) onStep();
+    }};
+    std::optional<PacerInUse> inUse;
 };
 
 }  // namespace
@@ -60,7 +69,7 @@ TEST_F(SlideDispatchTest, TheStoredLetterChoosesTheEffect) {
 }
 
 TEST_F(SlideDispatchTest, APauseDuringTheEffectLetsItFinishAndStopsTheSlides) {
-    SetInstantSleeps(true);
+    pacer.realSleeps = false;
     WriteSetting(kKeyEffects, "a");
     onStep = [&] {
         if (eventSteps == 3) ClickCanvas();
@@ -87,7 +96,7 @@ TEST_F(SlideDispatchTest, AResumeDuringTheEffectRunsTheNextSlideInsideIt) {
 }
 
 TEST_F(SlideDispatchTest, ClosingThePlayerDuringAnEffectEndsItQuietly) {
-    SetInstantSleeps(true);
+    pacer.realSleeps = false;
     WriteSetting(kKeyEffects, "a");
     onStep = [&] {
         if (eventSteps == 5) DestroyComponent(Player().window);
@@ -118,12 +127,12 @@ TEST_P(LetterDispatch, RunsThatLettersEffect) {
     State().playState = 0;
     WriteSetting(kKeyEffects, c.letter);
     int sleeps = 0, eventSteps = 0, repaints = 0;
-    SetInstantSleeps(true);
-    SetPacingObserver([&](PacingKind kind, int) {
+    RecordingPacer pacer([&](PacingKind kind, int) {
         sleeps += kind == PacingKind::Sleep;
         eventSteps += kind == PacingKind::ProcessEvents;
         repaints += kind == PacingKind::Repaint;
     });
+    const PacerInUse inUse(Player().window, pacer);
     OnPlayTimerTick();
     EXPECT_EQ(sleeps, c.sleeps);
     EXPECT_EQ(eventSteps, c.eventSteps);

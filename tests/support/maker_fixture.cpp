@@ -46,6 +46,7 @@ void MakerTest::RunMaker(const std::function<void()>& whileOpen) {
             return;
         }
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (makerPacer) Maker().pacer = makerPacer;
         whileOpen();
         CloseMaker();
     });

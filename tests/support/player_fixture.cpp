@@ -7,7 +7,6 @@
 
 #include "app/program_state.h"
 #include "platform/files.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
 #include "platform/sound.h"
 #include "player/player_window.h"
@@ -22,8 +21,6 @@ void PlayerTest::SetUp() {
 }
 
 void PlayerTest::TearDown() {
-    platform::SetPacingObserver({});
-    platform::SetInstantSleeps(false);
     ClosePlayer();
     platform::StopAllSound();
     FreeProgramState();
