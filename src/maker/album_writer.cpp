@@ -8,15 +8,14 @@
 
 #include "album/album_codec.h"
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "maker/album_progress.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/label.h"
 #include "platform/text.h"
-#include "player/player_window.h"
 
 using namespace platform;
 
@@ -26,6 +25,8 @@ namespace {
 const std::array<Text, 5> kPicturePatterns = {"/*.JPG", "/*.PNG", "/*.GIF", "/*.BMP", "/*.ICO"};
 
 const Text kErrorCaption = "错误！";
+
+std::function<void()> g_playAlbumCommand;
 
 // The file search is closed on every way out of a make.
 class FileSearchGuard {
@@ -88,9 +89,13 @@ bool AlbumReadsBack(const ByteSet& album, const ByteSet& data) {
 
 }  // namespace
 
+void SetPlayAlbumCommand(std::function<void()> command) {
+    g_playAlbumCommand = std::move(command);
+}
+
 void OnBrowseClicked() {
     // A cancelled browse empties the picture folder too.
-    State().pictureFolder = BrowseForFolder("请选择目录");
+    MakerChoices().pictureFolder = BrowseForFolder("请选择目录");
 }
 
 void OnMakeClicked() {
@@ -98,12 +103,12 @@ void OnMakeClicked() {
     const MakerWindow maker = Maker();
     const FileSearchGuard closeSearch;
 
-    const Text folder = State().pictureFolder;
+    const Text folder = MakerChoices().pictureFolder;
     if (folder.empty()) {
         ShowMessageBox("请先浏览选择一个文件夹！", kMessageError, kErrorCaption);
         return;
     }
-    if (State().effectLetters.empty()) {
+    if (MakerChoices().effectLetters.empty()) {
         ShowMessageBox("请至少选择一个效果！", kMessageError, kErrorCaption);
         return;
     }
@@ -144,7 +149,7 @@ void OnMakeClicked() {
     if (ShowMessageBox("是否现在播放？", kMessageQuestion, "恭喜你，相册已经制作完成！") == kAnswerYes) {
         // The player is loaded while the maker runs: it only comes to the front with the album it holds; the
         // new album reaches it through the stored path.
-        LoadPlayerWindow();
+        if (g_playAlbumCommand) g_playAlbumCommand();
         DestroyComponent(maker.window);
     }
 }

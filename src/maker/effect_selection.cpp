@@ -1,7 +1,7 @@
 #include "maker/effect_selection.h"
 
-#include "app/program_state.h"
 #include "effects/effect_table.h"
+#include "maker/maker_state.h"
 #include "maker/preview_stage.h"
 #include "platform/controls.h"
 #include "platform/text.h"
@@ -22,9 +22,9 @@ void OnEffectBoxClicked(const CheckBox& box, const effects::EffectEntry& effect)
     const Text letter(1, effect.letter);
     if (IsCheckBoxChecked(box)) {
         effect.preview(PreviewStage());
-        State().effectLetters = WithoutLetter(State().effectLetters, letter) + letter;
+        MakerChoices().effectLetters = WithoutLetter(MakerChoices().effectLetters, letter) + letter;
     } else {
-        State().effectLetters = WithoutLetter(State().effectLetters, letter);
+        MakerChoices().effectLetters = WithoutLetter(MakerChoices().effectLetters, letter);
     }
 }
 
@@ -43,5 +43,5 @@ void OnSelectAllClicked() {
     const bool checked = IsCheckBoxChecked(maker.selectAll);
     // Setting a box from here raises no click event, so no preview runs.
     for (const CheckBox& box : maker.effectBoxes) SetCheckBoxChecked(box, checked);
-    State().effectLetters = checked ? effects::AllEffectLetters() : Text();
+    MakerChoices().effectLetters = checked ? effects::AllEffectLetters() : Text();
 }

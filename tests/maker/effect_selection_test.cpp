@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "effects/effect_table.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "support/maker_fixture.h"
@@ -70,21 +70,21 @@ class EffectSelectionTest : public MakerTest {
     std::vector<Text> TakeSteps() { return std::exchange(lettersAtSteps, {}); }
 
     std::vector<Text> lettersAtSteps;
-    RecordingPacer pacer{[this](PacingKind, int) { lettersAtSteps.push_back(State().effectLetters); }};
+    RecordingPacer pacer{[this](PacingKind, int) { lettersAtSteps.push_back(MakerChoices().effectLetters); }};
 };
 
 TEST_F(EffectSelectionTest, LettersFollowTheOrderInWhichBoxesWereLastChecked) {
     RunMaker([&] {
         ClickEffect('b');
-        EXPECT_EQ(State().effectLetters, "b");
+        EXPECT_EQ(MakerChoices().effectLetters, "b");
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "ba");
+        EXPECT_EQ(MakerChoices().effectLetters, "ba");
         ClickEffect('b');
         EXPECT_FALSE(IsCheckBoxChecked(Box('b')));
-        EXPECT_EQ(State().effectLetters, "a");
+        EXPECT_EQ(MakerChoices().effectLetters, "a");
         ClickEffect('b');
         EXPECT_TRUE(IsCheckBoxChecked(Box('b')));
-        EXPECT_EQ(State().effectLetters, "ab") << "a box checked again moves its letter to the end";
+        EXPECT_EQ(MakerChoices().effectLetters, "ab") << "a box checked again moves its letter to the end";
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
     });
 }
@@ -104,11 +104,11 @@ TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt
     }
     const Text before = others.substr(0, 1) + mine + others.substr(1);
     RunMaker([&] {
-        State().effectLetters = before;
+        MakerChoices().effectLetters = before;
         TakeSteps();
         ClickBox(Box(letter));
         ASSERT_TRUE(IsCheckBoxChecked(Box(letter)));
-        EXPECT_EQ(State().effectLetters, others + mine);
+        EXPECT_EQ(MakerChoices().effectLetters, others + mine);
         const std::vector<Text> steps = TakeSteps();
         if (HasPreview(letter)) {
             EXPECT_FALSE(steps.empty()) << "the preview paces its frames";
@@ -120,7 +120,7 @@ TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt
 
         ClickBox(Box(letter));
         EXPECT_FALSE(IsCheckBoxChecked(Box(letter)));
-        EXPECT_EQ(State().effectLetters, others);
+        EXPECT_EQ(MakerChoices().effectLetters, others);
         EXPECT_TRUE(TakeSteps().empty()) << "unchecking previews nothing";
         // Only this box changed.
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
@@ -132,18 +132,18 @@ INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectBoxTest, ::testing::ValuesIn(Letters
 
 TEST_F(EffectSelectionTest, SelectAllChecksEveryBoxWithoutPreviewsAndSingleBoxesStayFree) {
     RunMaker([&] {
-        State().effectLetters = "dg";
+        MakerChoices().effectLetters = "dg";
         TakeSteps();
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kAllChecked);
-        EXPECT_EQ(State().effectLetters, "abcdefghij");
+        EXPECT_EQ(MakerChoices().effectLetters, "abcdefghij");
         EXPECT_TRUE(TakeSteps().empty()) << "no preview runs";
 
         ClickEffect('c');
         EXPECT_FALSE(IsCheckBoxChecked(Box('c')));
-        EXPECT_EQ(State().effectLetters, "abdefghij");
+        EXPECT_EQ(MakerChoices().effectLetters, "abdefghij");
         ClickEffect('c');
-        EXPECT_EQ(State().effectLetters, "abdefghijc") << "c goes after the j";
+        EXPECT_EQ(MakerChoices().effectLetters, "abdefghijc") << "c goes after the j";
         EXPECT_TRUE(IsCheckBoxChecked(Maker().selectAll)) << "全选 does not follow the single boxes";
 
         // With some boxes unchecked, 全选 clears all ten, and then checks all ten again.
@@ -151,10 +151,10 @@ TEST_F(EffectSelectionTest, SelectAllChecksEveryBoxWithoutPreviewsAndSingleBoxes
         ClickEffect('a');
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
-        EXPECT_EQ(State().effectLetters, "");
+        EXPECT_EQ(MakerChoices().effectLetters, "");
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kAllChecked);
-        EXPECT_EQ(State().effectLetters, "abcdefghij");
+        EXPECT_EQ(MakerChoices().effectLetters, "abcdefghij");
     });
 }
 
@@ -163,12 +163,12 @@ TEST_F(EffectSelectionTest, SelectAllCheckedAndUncheckedAfterSingleChecksLeavesN
         ClickEffect('j');
         ClickEffect('e');
         ClickEffect('i');
-        ASSERT_EQ(State().effectLetters, "jei");
+        ASSERT_EQ(MakerChoices().effectLetters, "jei");
         ClickBox(Maker().selectAll);
         ClickBox(Maker().selectAll);
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
-        EXPECT_EQ(State().effectLetters, "");
+        EXPECT_EQ(MakerChoices().effectLetters, "");
     });
 }
 
@@ -179,18 +179,18 @@ TEST_F(EffectSelectionTest, LettersOutliveTheWindowWhileItsBoxesStartUnchecked) 
     RunMaker([&] {
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
-        EXPECT_EQ(State().effectLetters, "a");
+        EXPECT_EQ(MakerChoices().effectLetters, "a");
     });
     EXPECT_EQ(ReadSetting(kKeyEffects), "a") << "closing stores the letters again";
 }
 
 TEST_F(EffectSelectionTest, LettersLeftByAnEarlierOpeningChangeOnlyByTheirOwnLetter) {
-    State().effectLetters = "ab";
+    MakerChoices().effectLetters = "ab";
     RunMaker([&] {
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "ba");
+        EXPECT_EQ(MakerChoices().effectLetters, "ba");
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "b") << "b stays although no box shows it";
+        EXPECT_EQ(MakerChoices().effectLetters, "b") << "b stays although no box shows it";
     });
 }
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -104,11 +104,11 @@ TEST_F(MakerSoundTest, MusicFolderListsItsFilesButNotItsFoldersAndSelectsTheFirs
 TEST_F(MakerTest, OpeningAndClosingStoresTheFirstFileAndTheEffectLetters) {
     AddMusicFile("only.wav", WavBytes());
     StoreOldValues();
-    State().effectLetters = "bd";
+    MakerChoices().effectLetters = "bd";
     RunMaker([] {});
     EXPECT_EQ(ReadSetting(kKeyMusicFile), MusicPath("only.wav"));
     EXPECT_EQ(ReadSetting(kKeyEffects), "bd");
-    EXPECT_EQ(State().effectLetters, "bd") << "the letters outlive the maker";
+    EXPECT_EQ(MakerChoices().effectLetters, "bd") << "the letters outlive the maker";
 }
 
 TEST_F(MakerSoundTest, WithoutMusicFolderTheListIsEmptyTheButtonOnlyTogglesAndClosingStoresNoMusic) {
@@ -129,7 +129,7 @@ TEST_F(MakerSoundTest, WithoutMusicFolderTheListIsEmptyTheButtonOnlyTogglesAndCl
 TEST_F(MakerTest, EscClosesTheMakerAndStoresBothKeys) {
     AddMusicFile("a.mid", MidiBytes());
     StoreOldValues();
-    State().effectLetters = "j";
+    MakerChoices().effectLetters = "j";
     bool closedByEsc = false;
     RunMaker([&] {
         QWidget* form = Widget(Maker().window);

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "platform/canvas.h"
 #include "platform/random.h"
 #include "platform/timer.h"
 #include "player/play_control.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 #include "player/slide_timer.h"
 #include "support/pictures.h"
@@ -24,9 +24,9 @@ class SlideDispatchTest : public PlayerTest {
   protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        State().pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
-                            MakePicture(50, 50, Qt::blue)};
-        State().playState = 0;
+        Playback().pictures = {MakePicture(40, 30, Qt::red), MakePicture(30, 40, Qt::green),
+                               MakePicture(50, 50, Qt::blue)};
+        Playback().playState = 0;
         // Sleeps as long as the effects ask, so that a timer armed in a step falls due by a later one.
         pacer.realSleeps = true;
         inUse.emplace(Player().window, pacer);
@@ -76,7 +76,7 @@ TEST_F(SlideDispatchTest, APauseDuringTheEffectLetsItFinishAndStopsTheSlides) {
     };
     OnPlayTimerTick();
     EXPECT_EQ(sleeps, 22) << "the running effect goes on to its end";
-    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(Playback().playState, 1);
     EXPECT_EQ(GetTimerPeriod(Player().playTimer), 0);
 }
 
@@ -88,10 +88,10 @@ TEST_F(SlideDispatchTest, AResumeDuringTheEffectRunsTheNextSlideInsideIt) {
     };
     const int before = ObjectsOnPlayerWindow();
     OnPlayTimerTick();
-    EXPECT_EQ(State().currentIndex, 2) << "a nested slide showed the second picture";
+    EXPECT_EQ(Playback().currentIndex, 2) << "a nested slide showed the second picture";
     EXPECT_EQ(sleeps, 44) << "both runs went to their ends";
     EXPECT_EQ(ObjectsOnPlayerWindow(), before);
-    EXPECT_EQ(State().playState, 0);
+    EXPECT_EQ(Playback().playState, 0);
     EXPECT_EQ(GetTimerPeriod(Player().playTimer), 1000);
 }
 
@@ -123,8 +123,8 @@ class LetterDispatch : public PlayerTest, public ::testing::WithParamInterface<L
 
 TEST_P(LetterDispatch, RunsThatLettersEffect) {
     const LetterCase& c = GetParam();
-    State().pictures = {MakePicture(40, 30, Qt::red)};
-    State().playState = 0;
+    Playback().pictures = {MakePicture(40, 30, Qt::red)};
+    Playback().playState = 0;
     WriteSetting(kKeyEffects, c.letter);
     int sleeps = 0, eventSteps = 0, repaints = 0;
     RecordingPacer pacer([&](PacingKind kind, int) {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, LetterDispatch,
 TEST_F(SlideDispatchTest, EveryTickDrawsExactlyOneRandomNumberEvenWhilePaused) {
     for (const int playState : {1, 0}) {
         SCOPED_TRACE(playState == 1 ? "paused" : "playing");
-        State().playState = playState;
+        Playback().playState = playState;
         WriteSetting(kKeyEffects, "klm");
         SeedRandom(1);
         OnPlayTimerTick();

@@ -6,15 +6,20 @@
 #include <QTest>
 
 #include "app/program_state.h"
+#include "app/window_wiring.h"
+#include "maker/maker_state.h"
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
 #include "platform/sound.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 
 void PlayerTest::SetUp() {
     platform::SetRunDirectory(runFolder.path());
-    State() = ProgramState();
+    Playback() = PlayerState();
+    MakerChoices() = MakerState();
     InitProgramState();
+    ConnectWindows();
     LoadPlayerWindow();
     ASSERT_TRUE(Player().window.Exists());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(Player().window)));
