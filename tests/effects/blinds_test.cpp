@@ -33,10 +33,11 @@ namespace {
 struct BlindsCase {
     std::string name;
     void (*run)();
-    int n;
-    // Strip i (from 1) after pass r; r = 0 is the strip as made. After pass r a strip covers from
-    // n·(i − 1) − r up to n·i − 2r along the effect's axis.
-    QRect (*strip)(int i, int r);
+    int n;  // the number of strips, also the thickness of each as made
+    // A strip (counted from 1) after a pass; pass 0 is the strip as made. After a pass, a strip covers from
+    // (strip − 1) times the thickness, less the pass, up to strip times the thickness, less twice the pass,
+    // along the effect's axis.
+    QRect (*strip)(int stripNumber, int pass);
     int farEdge;  // where the strips as made end together: their bottom ("a") or right edge ("b")
     QRect strip1AfterPass1;
     int sleepMs;

@@ -80,7 +80,8 @@ void PrintTo(const DiagonalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The right-moving cover's left after k steps is s0 + k·p·W / H, accumulated step by step and truncated. The
+// The right-moving cover's left after some steps is its start plus steps · step · width / height, accumulated
+// step by step and truncated. The
 // exact quotient is the oracle; where it is a whole number the accumulated sum may fall short of it by a
 // rounding error, and then its truncation is one less.
 void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
@@ -128,8 +129,9 @@ const DiagonalCase kDiagonalPreview[] = {
      PacingKind::Repaint},
 };
 
-// Everything one run must show: both covers made over the canvas and shown, the pauses, after every step k
-// the right-moving cover at its accumulated left and the down-moving one at T + k·p, both sizes unchanged,
+// Everything one run must show: both covers made over the canvas and shown, the pauses, after every step
+// the right-moving cover at its accumulated left and the down-moving one that many steps lower, both sizes
+// unchanged,
 // and at the end both wholly outside the canvas and destroyed.
 // Runs an effect on the stage while recording its covers (checking their stacking at the first step), checks
 // the run, and checks that the stage is as it was before.
@@ -337,8 +339,8 @@ TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
 INSTANTIATE_TEST_SUITE_P(Curtains, SplitPreviewRun, ::testing::ValuesIn(kSplitPreview),
                          ::testing::PrintToStringParamName());
 
-// An odd height: each cover is trunc(H / 2) high and the lower one starts at trunc(T + H / 2), so the
-// canvas's bottom row is never covered; the run has floor(H / 4) + 1 steps.
+// An odd height: each cover is trunc(height / 2) high and the lower one starts at trunc(top + height / 2), so
+// the canvas's bottom row is never covered; the run has floor(height / 4) + 1 steps.
 TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 471);

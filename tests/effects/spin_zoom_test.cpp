@@ -53,7 +53,8 @@ struct SpinZoomCase {
     int framesMadeUnseen;  // made after the last frame shown, and destroyed without a pacing step
     PacingKind frameKind;
     int pauseMs;  // between two frames shown; 0 for none
-    // The turn of every frame shown, trunc(k·s / 2.7) degrees over reals, in order (shown modulo 360).
+    // The turn of every frame shown, trunc(frame number · zoom step / 2.7) degrees over reals, in order
+    // (shown modulo 360).
     std::vector<int> angles;
     // Where every frame shown was made, unturned: the box's origin from the corner; from the centre, a top
     // left corner that climbs from the middle of the box to its origin.
@@ -168,7 +169,7 @@ TEST_P(SpinZoomPlayerTest, ShowsTheWorkedFrames) {
     RunAndCheck(GetParam(), PlayerStage());
 }
 
-// On 795 x 470 (s = 38) frame 25 has zoom exactly 950: it does not end the frames.
+// On 795 x 470 (zoom step 38) frame 25 has zoom exactly 950: it does not end the frames.
 INSTANTIATE_TEST_SUITE_P(
     Frames, SpinZoomPlayerTest,
     ::testing::Values(
@@ -324,7 +325,7 @@ TEST_P(SpinZoomSmallCanvasTest, EndsWithTheCanvasShowing) {
 }
 
 // 20 x 13 gives s = 1: 950 frames from the centre, 951 from the corner. A canvas without height (the dissolve
-// can leave one) has s = 19 and no aspect; its frames still end.
+// can leave one) has a zoom step of 19 and no aspect; its frames still end.
 INSTANTIATE_TEST_SUITE_P(Canvases, SpinZoomSmallCanvasTest,
                          ::testing::Values(SmallCanvas{20, 12, 0, 0}, SmallCanvas{1, 1, 0, 0},
                                            SmallCanvas{0, 0, 0, 0}, SmallCanvas{20, 13, 950, 951},

@@ -33,10 +33,10 @@ TEST(RealMath, ComparesWithTolerance) {
     EXPECT_TRUE(RealGreater(5.0 + 1e-6, 5.0));
     EXPECT_FALSE(RealLess(5.0 - 1e-8, 5.0));
     EXPECT_TRUE(RealLess(5.0 - 1e-6, 5.0));
-    // n > H / 2 with H = 441 holds from n = 221 on.
+    // A count above half a height of 441 holds from 221 on.
     EXPECT_FALSE(RealGreater(220, 441.0 / 2));
     EXPECT_TRUE(RealGreater(221, 441.0 / 2));
-    // (W - 20i) - (-W) < -1e-7 holds exactly when 20i > 2W.
+    // (width - 20 · frame) - (-width) < -1e-7 holds exactly when 20 · frame > 2 · width.
     const int w = 655;
     for (int i = 60; i < 70; ++i) EXPECT_EQ(RealLess((w - 20.0 * i) - (-w), 0), 20 * i > 2 * w) << i;
 }

@@ -521,8 +521,9 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayNowTest, ::testing::Values(true, false),
                              return std::string(p.param ? "HoldingAnAlbum" : "WithoutPictures");
                          });
 
-// What the progress shows after the k-th of n counted files: the dots by the remainder of k divided by 3, the
-// percentage truncated from (k / n) x 100 in doubles; files beyond the count never take it past 100.
+// What the progress shows after some of the counted files: the dots by the remainder of the files collected
+// divided by 3, the percentage truncated from (collected / counted) x 100 in doubles; files beyond the count
+// never take it past 100.
 struct ProgressRow {
     int counted;
     int collected;
