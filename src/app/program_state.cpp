@@ -1,22 +1,17 @@
 #include "app/program_state.h"
 
-namespace {
-ProgramState g_state;
-}
-
-ProgramState& State() {
-    return g_state;
-}
+#include "maker/maker_state.h"
+#include "player/player_state.h"
 
 void InitProgramState() {
-    g_state.windowRect = {0, 0, 0, 0};
-    g_state.pictures = PictureList();
+    Playback().windowRect = {0, 0, 0, 0};
+    Playback().pictures = PictureList();
 }
 
 void FreeProgramState() {
-    g_state.windowRect = {0, 0, 0, 0};
-    g_state.pictures.clear();
-    g_state.pictures.shrink_to_fit();
-    g_state.effectLetters.clear();
-    g_state.pictureFolder.clear();
+    Playback().windowRect = {0, 0, 0, 0};
+    Playback().pictures.clear();
+    Playback().pictures.shrink_to_fit();
+    MakerChoices().effectLetters.clear();
+    MakerChoices().pictureFolder.clear();
 }

@@ -1,26 +1,9 @@
 #pragma once
-// The program-wide state: a handful of variables that live from start-up to the end of the process.
-#include <array>
+// The program-wide state: the player's (the Picture list, the Window rectangle, the Current index and the
+// Play state) and the maker's (the Effect letters and the Picture folder), made at start-up and released at
+// the end.
 
-#include "album/picture_list.h"
-#include "platform/text.h"
-
-struct ProgramState {
-    // Replaced whole when an album is loaded.
-    PictureList pictures;
-    // The player window's outer rectangle (left, top, width, height) as last saved while not in full screen.
-    std::array<int, 4> windowRect{};
-    // Letters "a" to "j" of the effects the maker has chosen; the player reads the stored key instead.
-    platform::Text effectLetters;
-    // The maker's chosen picture folder.
-    platform::Text pictureFolder;
-    // 1-based position of the picture on show; 0 until the first slide. Written by the slide tick only.
-    int currentIndex = 0;
-    // 1 while paused or idle, 0 while playing.
-    int playState = 1;
-};
-
-ProgramState& State();
-
+// Gives every variable its starting value: no pictures, a rectangle of zeros, no letters, no folder.
 void InitProgramState();
+// Releases what the state holds.
 void FreeProgramState();

@@ -14,14 +14,13 @@ namespace effects {
 namespace {
 
 struct AxisTurnVariant {
-    Stage (*stage)();
     // After each frame but the last of a phase: this step, then a pause (0 for none).
     FrameStep afterFrame;
     int pauseMs;
 };
 
-constexpr AxisTurnVariant kPlayer{PlayerStage, FrameStep::ProcessEvents, 0};
-constexpr AxisTurnVariant kPreview{PreviewStage, FrameStep::Repaint, 15};
+constexpr AxisTurnVariant kPlayer{FrameStep::ProcessEvents, 0};
+constexpr AxisTurnVariant kPreview{FrameStep::Repaint, 15};
 
 constexpr int kMaxFrames = 100000;
 
@@ -38,57 +37,50 @@ class Picture {
     platform::PictureHandle handle_;
 };
 
-bool PaceFrame(const AxisTurnVariant& variant, const Stage& stage) {
-    if (!PaceFrameStep(stage, variant.afterFrame)) return false;
-    return variant.pauseMs <= 0 || PaceSleep(stage, variant.pauseMs);
-}
-
-// One phase: frame i draws the picture between x = 10i and x = W - 10i, squeezed while 20i < W and mirrored
-// beyond; the phase ends with the first frame wider than the canvas, which stays hidden. False when the
+// One phase: each frame draws the picture 10 pixels further in from both edges of the canvas than the frame
+// before, squeezed toward the centre line until it has no width and mirrored beyond; the phase ends with the
+// first frame wider than the canvas, which stays hidden. False when the
 // window was closed in a pacing step.
-bool Squeeze(const AxisTurnVariant& variant, const Stage& stage, const Picture& picture) {
-    for (int i = 1; i <= kMaxFrames; ++i) {
+bool Squeeze(const Stage& stage, const AxisTurnVariant& variant, const Picture& picture) {
+    for (int frame = 1; frame <= kMaxFrames; ++frame) {
         platform::SetVisible(stage.canvas, false);
         platform::SetCanvasPicture(stage.canvas, {});
         const double width = CanvasWidth(stage);
-        platform::DrawPicture(stage.canvas, picture.handle(), Trunc(10.0 * i), 0, Trunc(width - 20.0 * i));
-        if (RealLess(width - 20.0 * i, -width)) return true;
+        const double drawnWidth = width - 20.0 * frame;
+        platform::DrawPicture(stage.canvas, picture.handle(), Trunc(10.0 * frame), 0, Trunc(drawnWidth));
+        if (RealLess(drawnWidth, -width)) return true;
         platform::SetVisible(stage.canvas, true);
-        if (!PaceFrame(variant, stage)) return false;
+        if (!StepThenPause(stage, variant.afterFrame, variant.pauseMs)) return false;
     }
     return true;
 }
 
-void RunAxisTurn(const AxisTurnVariant& variant) {
-    const Stage stage = variant.stage();
-
-    // 1, 2. The first phase turns a capture of the canvas over.
+void RunAxisTurn(const Stage& stage, const AxisTurnVariant& variant) {
+    // The first phase turns a capture of the canvas over.
     const platform::ByteSet firstCapture = platform::CaptureCanvasImage(stage.canvas);
     {
         const Picture picture(firstCapture);
-        if (!Squeeze(variant, stage, picture)) return;
+        if (!Squeeze(stage, variant, picture)) return;
     }
-    // 3.
     platform::SetVisible(stage.canvas, true);
 
-    // 4, 5. The second phase turns the last frame of the first back.
+    // The second phase turns the last frame of the first back.
     {
         const Picture picture(platform::CaptureCanvasImage(stage.canvas));
-        if (!Squeeze(variant, stage, picture)) return;
+        if (!Squeeze(stage, variant, picture)) return;
     }
-    // 6.
     platform::SetVisible(stage.canvas, true);
 
-    // 7. The canvas shows what it showed before the turn.
+    // The canvas shows what it showed before the turn.
     platform::SetCanvasPicture(stage.canvas, firstCapture);
 }
 
 }  // namespace
 }  // namespace effects
 
-void PlayEffectAxisTurn() {
-    effects::RunAxisTurn(effects::kPlayer);
+void PlayEffectAxisTurn(const effects::Stage& stage) {
+    effects::RunAxisTurn(stage, effects::kPlayer);
 }
-void PreviewEffectAxisTurn() {
-    effects::RunAxisTurn(effects::kPreview);
+void PreviewEffectAxisTurn(const effects::Stage& stage) {
+    effects::RunAxisTurn(stage, effects::kPreview);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The axis turn: the picture on the canvas turns about the canvas's vertical centre line twice, like a card
 // turned over and back, and ends showing exactly what it showed before.
+#include "effects/stage.h"
 
 // Player variant, on the player window.
-void PlayEffectAxisTurn();
+void PlayEffectAxisTurn(const effects::Stage& stage);
 // Preview variant, on the maker window.
-void PreviewEffectAxisTurn();
+void PreviewEffectAxisTurn(const effects::Stage& stage);

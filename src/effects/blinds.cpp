@@ -1,7 +1,7 @@
-// The blinds effects. n strips of n pixels each, copies of the white cover template, are laid over the
-// canvas; in every pass each strip loses one pixel of thickness and moves one pixel toward the start edge
-// (the top for horizontal strips, the left for vertical ones), so the gaps between them widen until every
-// strip is gone.
+// The blinds effects. As many strips as each is pixels thick, copies of the white cover template, are laid
+// over the canvas; in every pass each strip loses one pixel of thickness and moves one pixel toward the start
+// edge (the top for horizontal strips, the left for vertical ones), so the gaps between them widen until
+// every strip is gone.
 #include "effects/blinds.h"
 
 #include <optional>
@@ -17,14 +17,13 @@ namespace {
 using platform::kOmit;
 using platform::Label;
 
-// Horizontal strips lie one below the other, each n pixels high; vertical strips lie side by side, each n
-// pixels wide.
+// Horizontal strips lie one below the other, vertical strips side by side.
 enum class Axis { Horizontal, Vertical };
 
 struct BlindsVariant {
     Axis axis;
-    int divisor;           // n := the canvas's extent across the strips / divisor, truncated
-    Measure firstStripAt;  // where strip 1 starts across the strips (then every n pixels)
+    int divisor;           // strip count (and thickness) := the canvas's extent across the strips / divisor
+    Measure firstStripAt;  // where the first strip starts across the strips (then one thickness apart)
     Measure lengthStart;   // where every strip starts along its length
     Measure lengthSize;    // every strip's length, read for every strip in every pass
     int sleepMs;
@@ -67,32 +66,26 @@ void MoveStrip(const Label& strip, Axis axis, Across across, std::optional<int> 
     }
 }
 
-// The pause between two passes; false when the window was closed meanwhile.
-bool PaceBetweenPasses(const Stage& stage, const BlindsVariant& variant) {
-    if (!PaceSleep(stage, variant.sleepMs)) return false;
-    return PaceFrameStep(stage, variant.afterSleep);
-}
-
 void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
-    // 1. n is both the number of strips and their thickness. Under one strip's worth of canvas there is
-    // nothing to lay and no pass could end the effect: the picture already shows whole.
+    // The count of strips is also their thickness. Under one strip's worth of canvas there is nothing to lay
+    // and no pass could end the effect: the picture already shows whole.
     const double extent = variant.axis == Axis::Horizontal ? CanvasHeight(stage) : CanvasWidth(stage);
-    const int n = Trunc(extent / variant.divisor);
-    if (n <= 0) return;
+    const int count = Trunc(extent / variant.divisor);
+    if (count <= 0) return;
     std::vector<Label> strips;
-    strips.reserve(static_cast<std::size_t>(n));
+    strips.reserve(static_cast<std::size_t>(count));
 
-    // 2. Make the strips, every measure read again for each one.
-    for (int i = 1; i <= n; ++i) {
+    // Make the strips, every measure read again for each one; each is shown as soon as it is placed.
+    for (int i = 1; i <= count; ++i) {
         strips.push_back(platform::CopyComponent(stage.coverTemplate));
-        const Across across{Trunc(ReadMeasure(stage, variant.firstStripAt) + static_cast<double>(n) * i - n),
-                            n};
+        const Across across{
+            Trunc(ReadMeasure(stage, variant.firstStripAt) + static_cast<double>(count) * i - count), count};
         MoveStrip(strips.back(), variant.axis, across, Trunc(ReadMeasure(stage, variant.lengthStart)),
                   Trunc(ReadMeasure(stage, variant.lengthSize)));
         platform::SetVisible(strips.back(), true);
     }
 
-    // 3. Passes: each strip one pixel thinner and one pixel nearer the start edge; its length follows the
+    // Passes: each strip one pixel thinner and one pixel nearer the start edge; its length follows the
     // stage. No pause after the last pass.
     for (int pass = 1;; ++pass) {
         for (const Label& strip : strips) {
@@ -100,27 +93,27 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
             const int length = Trunc(ReadMeasure(stage, variant.lengthSize));
             MoveStrip(strip, variant.axis, {Trunc(now.at - 1.0), Trunc(now.thickness - 1.0)}, kOmit, length);
         }
-        if (pass == n) break;
+        if (pass == count) break;
         // A closed window took its strips with it; nothing of it may be touched again.
-        if (!PaceBetweenPasses(stage, variant)) return;
+        if (!PauseThenStep(stage, variant.sleepMs, variant.afterSleep)) return;
     }
 
-    // 4. Every strip made is destroyed, in the order made.
+    // Every strip made is destroyed, in the order made.
     for (const Label& strip : strips) platform::DestroyComponent(strip);
 }
 
 }  // namespace
 }  // namespace effects
 
-void PlayEffectBlindsHorizontal() {
-    effects::RunBlinds(effects::PlayerStage(), effects::kPlayHorizontal);
+void PlayEffectBlindsHorizontal(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPlayHorizontal);
 }
-void PlayEffectBlindsVertical() {
-    effects::RunBlinds(effects::PlayerStage(), effects::kPlayVertical);
+void PlayEffectBlindsVertical(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPlayVertical);
 }
-void PreviewEffectBlindsHorizontal() {
-    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewHorizontal);
+void PreviewEffectBlindsHorizontal(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPreviewHorizontal);
 }
-void PreviewEffectBlindsVertical() {
-    effects::RunBlinds(effects::PreviewStage(), effects::kPreviewVertical);
+void PreviewEffectBlindsVertical(const effects::Stage& stage) {
+    effects::RunBlinds(stage, effects::kPreviewVertical);
 }

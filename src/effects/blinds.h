@@ -2,8 +2,9 @@
 // The blinds effects: white strips over the canvas that narrow pass by pass until the picture shows whole.
 // "a" lays the strips one below the other, "b" side by side. The player variants run on the player window,
 // the previews on the maker window.
+#include "effects/stage.h"
 
-void PlayEffectBlindsHorizontal();
-void PlayEffectBlindsVertical();
-void PreviewEffectBlindsHorizontal();
-void PreviewEffectBlindsVertical();
+void PlayEffectBlindsHorizontal(const effects::Stage& stage);
+void PlayEffectBlindsVertical(const effects::Stage& stage);
+void PreviewEffectBlindsHorizontal(const effects::Stage& stage);
+void PreviewEffectBlindsVertical(const effects::Stage& stage);

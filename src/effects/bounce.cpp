@@ -12,27 +12,23 @@ namespace effects {
 namespace {
 
 struct BounceVariant {
-    Stage (*stage)();
     int restTop;
     // After every move: this step, then a pause.
     FrameStep afterMove;
     int pauseMs;
 };
 
-constexpr BounceVariant kPlayer{PlayerStage, 0, FrameStep::ProcessEvents, 25};
-constexpr BounceVariant kPreview{PreviewStage, 175, FrameStep::Repaint, 25};
+constexpr BounceVariant kPlayer{0, FrameStep::ProcessEvents, 25};
+constexpr BounceVariant kPreview{175, FrameStep::Repaint, 25};
 
 // Moves the canvas to a new top (nothing else changes) and paces; false when the window was closed meanwhile.
-bool MoveTop(const BounceVariant& variant, const Stage& stage, int top) {
+bool MoveTop(const Stage& stage, const BounceVariant& variant, int top) {
     platform::MoveComponent(stage.canvas, platform::kOmit, top);
-    const bool open = PaceFrameStep(stage, variant.afterMove);
-    return open && PaceSleep(stage, variant.pauseMs);
+    return StepThenPause(stage, variant.afterMove, variant.pauseMs);
 }
 
-void RunBounce(const BounceVariant& variant) {
-    const Stage stage = variant.stage();
-
-    // 1. Lift the canvas above the client area.
+void RunBounce(const Stage& stage, const BounceVariant& variant) {
+    // Lift the canvas above the client area.
     const int height = CanvasHeight(stage);
     platform::MoveComponent(stage.canvas, platform::kOmit, Trunc(-static_cast<double>(height)));
     int speed = 1;
@@ -41,19 +37,19 @@ void RunBounce(const BounceVariant& variant) {
     // A rise always ends with speed 0, so every pass after the first falls from speed 4. A pass that starts
     // with the canvas lower than the rest top has no fall and lifts it by one pixel.
     for (;;) {
-        // 2. Fall, faster at every step, until the canvas reaches or passes the rest top.
+        // Fall, faster at every step, until the canvas reaches or passes the rest top.
         while (CanvasTop(stage) < variant.restTop) {
             speed = Trunc(1.5 * speed + 1);
-            if (!MoveTop(variant, stage, Trunc(CanvasTop(stage) + static_cast<double>(speed)))) return;
+            if (!MoveTop(stage, variant, Trunc(CanvasTop(stage) + static_cast<double>(speed)))) return;
         }
-        // 3. Rise, slower at every step; the last move, by 0 pixels, is paced like every other.
+        // Rise, slower at every step; the last move, by 0 pixels, is paced like every other.
         while (speed > 0) {
             speed = Trunc(0.55 * speed - 1);
-            if (!MoveTop(variant, stage, Trunc(CanvasTop(stage) - static_cast<double>(speed)))) return;
+            if (!MoveTop(stage, variant, Trunc(CanvasTop(stage) - static_cast<double>(speed)))) return;
         }
-        // 4.
+        // Every later fall starts from speed 4.
         if (speed == 0) speed = 4;
-        // 5.
+        // Only a rise that ends exactly at the rest top ends the bounce.
         if (CanvasTop(stage) == variant.restTop) return;
     }
 }
@@ -61,9 +57,9 @@ void RunBounce(const BounceVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectBounce() {
-    effects::RunBounce(effects::kPlayer);
+void PlayEffectBounce(const effects::Stage& stage) {
+    effects::RunBounce(stage, effects::kPlayer);
 }
-void PreviewEffectBounce() {
-    effects::RunBounce(effects::kPreview);
+void PreviewEffectBounce(const effects::Stage& stage) {
+    effects::RunBounce(stage, effects::kPreview);
 }

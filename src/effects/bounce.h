@@ -1,8 +1,9 @@
 #pragma once
 // The bounce: the canvas, already showing the new picture, is lifted above the window and falls into place,
 // bouncing back with a decaying speed until it stands still at its rest top.
+#include "effects/stage.h"
 
 // Player variant: the canvas comes to rest at top 0 of the player window.
-void PlayEffectBounce();
+void PlayEffectBounce(const effects::Stage& stage);
 // Preview variant: the maker canvas comes to rest at its design top.
-void PreviewEffectBounce();
+void PreviewEffectBounce(const effects::Stage& stage);

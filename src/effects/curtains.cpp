@@ -22,12 +22,6 @@ struct Pacing {
     FrameStep afterSleep;
 };
 
-// The pause between two steps; false when the window was closed meanwhile.
-bool PaceBetweenSteps(const Stage& stage, Pacing pacing) {
-    if (!PaceSleep(stage, pacing.sleepMs)) return false;
-    return PaceFrameStep(stage, pacing.afterSleep);
-}
-
 // A copy of the cover template, placed; it stays hidden until shown.
 Label MakeCover(const Stage& stage, int left, int top, int width, int height) {
     const Label cover = platform::CopyComponent(stage.coverTemplate);
@@ -38,20 +32,20 @@ Label MakeCover(const Stage& stage, int left, int top, int width, int height) {
 // ---- Diagonal curtain ----
 
 struct DiagonalCurtainVariant {
-    int step;                  // p: pixels the down-moving cover moves and the counter grows per step
-    Measure accumulatorStart;  // s0: where the right-moving cover's left edge starts counting
+    int step;                  // pixels the down-moving cover moves and the counter grows per step
+    Measure accumulatorStart;  // where the right-moving cover's left edge starts counting
     Pacing pacing;
 };
 
 // clang-format off
 constexpr DiagonalCurtainVariant
-    //                p  s0             sleep then
-    kPlayDiagonal    {3, M::Zero,       {10,  ProcessEvents}},
-    kPreviewDiagonal {1, M::CanvasLeft, {1,   Repaint}};
+    //                step  left from     sleep then
+    kPlayDiagonal    {3,    M::Zero,       {10,  ProcessEvents}},
+    kPreviewDiagonal {1,    M::CanvasLeft, {1,   Repaint}};
 // clang-format on
 
 void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& variant) {
-    // 1. Two covers over the whole canvas.
+    // Two covers over the whole canvas, both placed before either is shown.
     const Label rightMoving =
         MakeCover(stage, CanvasLeft(stage), CanvasTop(stage), CanvasWidth(stage), CanvasHeight(stage));
     const Label downMoving =
@@ -59,28 +53,28 @@ void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& varian
     platform::SetVisible(rightMoving, true);
     platform::SetVisible(downMoving, true);
 
-    // 2. The right-moving cover keeps pace with the down-moving one in the canvas's proportions. A canvas
+    // The right-moving cover keeps pace with the down-moving one in the canvas's proportions. A canvas
     // without height gives no ratio: the right-moving cover then stays where it is.
     const double width = CanvasWidth(stage);
     const double height = CanvasHeight(stage);
     const double ratio = height == 0 ? 0.0 : width / height;
-    double s = ReadMeasure(stage, variant.accumulatorStart);
-    int n = 0;
+    double rightCoverLeft = ReadMeasure(stage, variant.accumulatorStart);
+    int moved = 0;
 
-    // 3. Steps until the counter has passed the canvas's height, read again at every step (a resize in a
+    // Steps until the counter has passed the canvas's height, read again at every step (a resize in a
     // pacing step moves the end); no pause after the last step.
     for (;;) {
-        s += ratio * variant.step;
-        n += variant.step;
-        platform::MoveComponent(rightMoving, Trunc(s));
-        const double t = platform::GetTop(downMoving);
-        platform::MoveComponent(downMoving, kOmit, Trunc(t + variant.step));
-        if (n > CanvasHeight(stage)) break;
+        rightCoverLeft += ratio * variant.step;
+        moved += variant.step;
+        platform::MoveComponent(rightMoving, Trunc(rightCoverLeft));
+        const double downCoverTop = platform::GetTop(downMoving);
+        platform::MoveComponent(downMoving, kOmit, Trunc(downCoverTop + variant.step));
+        if (moved > CanvasHeight(stage)) break;
         // A closed window took its covers with it; nothing of it may be touched again.
-        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+        if (!PauseThenStep(stage, variant.pacing.sleepMs, variant.pacing.afterSleep)) return;
     }
 
-    // 4. Both covers are destroyed right after the last move.
+    // Both covers are destroyed right after the last move, in the order made.
     platform::DestroyComponent(rightMoving);
     platform::DestroyComponent(downMoving);
 }
@@ -88,19 +82,19 @@ void RunDiagonalCurtain(const Stage& stage, const DiagonalCurtainVariant& varian
 // ---- Split open ----
 
 struct SplitOpenVariant {
-    Measure coverWidth;  // CW
+    Measure coverWidth;
     Pacing pacing;
 };
 
 // clang-format off
 constexpr SplitOpenVariant
-    //             CW              sleep then
+    //             cover width     sleep then
     kPlaySplit    {M::CanvasWidth, {10,  Repaint}},
     kPreviewSplit {M::WindowWidth, {10,  Repaint}};
 // clang-format on
 
 void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
-    // 1. One cover over the upper half and one over the lower half; an odd height leaves the canvas's bottom
+    // One cover over the upper half and one over the lower half; an odd height leaves the canvas's bottom
     // row uncovered.
     const Label upper =
         MakeCover(stage, CanvasLeft(stage), CanvasTop(stage), Trunc(ReadMeasure(stage, variant.coverWidth)),
@@ -111,20 +105,20 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
     platform::SetVisible(upper, true);
     platform::SetVisible(lower, true);
 
-    // 2. and 3. Both covers part by 2 px a step, from the window's left edge on, until each has moved more
+    // Both covers part by 2 px a step, from the window's left edge on, until each has moved more
     // than half the canvas's height (read again at every step); no pause after the last step.
-    int n = 0;
+    int parted = 0;
     for (;;) {
-        n += 2;
+        parted += 2;
         const double upperTop = platform::GetTop(upper);
         platform::MoveComponent(upper, 0, Trunc(upperTop - 2));
         const double lowerTop = platform::GetTop(lower);
         platform::MoveComponent(lower, 0, Trunc(lowerTop + 2));
-        if (RealGreater(n, CanvasHeight(stage) / 2.0)) break;
-        if (!PaceBetweenSteps(stage, variant.pacing)) return;
+        if (RealGreater(parted, CanvasHeight(stage) / 2.0)) break;
+        if (!PauseThenStep(stage, variant.pacing.sleepMs, variant.pacing.afterSleep)) return;
     }
 
-    // 4. Both covers are destroyed right after the last move.
+    // Both covers are destroyed right after the last move, in the order made.
     platform::DestroyComponent(upper);
     platform::DestroyComponent(lower);
 }
@@ -132,15 +126,15 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectDiagonalCurtain() {
-    effects::RunDiagonalCurtain(effects::PlayerStage(), effects::kPlayDiagonal);
+void PlayEffectDiagonalCurtain(const effects::Stage& stage) {
+    effects::RunDiagonalCurtain(stage, effects::kPlayDiagonal);
 }
-void PreviewEffectDiagonalCurtain() {
-    effects::RunDiagonalCurtain(effects::PreviewStage(), effects::kPreviewDiagonal);
+void PreviewEffectDiagonalCurtain(const effects::Stage& stage) {
+    effects::RunDiagonalCurtain(stage, effects::kPreviewDiagonal);
 }
-void PlayEffectSplitOpen() {
-    effects::RunSplitOpen(effects::PlayerStage(), effects::kPlaySplit);
+void PlayEffectSplitOpen(const effects::Stage& stage) {
+    effects::RunSplitOpen(stage, effects::kPlaySplit);
 }
-void PreviewEffectSplitOpen() {
-    effects::RunSplitOpen(effects::PreviewStage(), effects::kPreviewSplit);
+void PreviewEffectSplitOpen(const effects::Stage& stage) {
+    effects::RunSplitOpen(stage, effects::kPreviewSplit);
 }

@@ -3,8 +3,9 @@
 // moves one cover right and one down, so the picture grows from the canvas's top-left corner in the canvas's
 // own proportions; split open parts an upper and a lower cover from the middle line. The player variants run
 // on the player window, the previews on the maker window.
+#include "effects/stage.h"
 
-void PlayEffectDiagonalCurtain();
-void PreviewEffectDiagonalCurtain();
-void PlayEffectSplitOpen();
-void PreviewEffectSplitOpen();
+void PlayEffectDiagonalCurtain(const effects::Stage& stage);
+void PreviewEffectDiagonalCurtain(const effects::Stage& stage);
+void PlayEffectSplitOpen(const effects::Stage& stage);
+void PreviewEffectSplitOpen(const effects::Stage& stage);

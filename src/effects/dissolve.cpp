@@ -21,7 +21,6 @@ namespace {
 constexpr int kBlock = 4;
 
 struct DissolveVariant {
-    Stage (*stage)();
     // The player fills the window's client area with the canvas first (and does nothing while the window is
     // minimised); its copy is then given the canvas's size and background picture. The preview's copy keeps
     // the canvas's design size and design picture.
@@ -33,8 +32,8 @@ struct DissolveVariant {
     int rowPauseMs;
 };
 
-constexpr DissolveVariant kPlayer{PlayerStage, true, std::nullopt, FrameStep::ProcessEvents, 0};
-constexpr DissolveVariant kPreview{PreviewStage, false, 50000, FrameStep::Repaint, 10};
+constexpr DissolveVariant kPlayer{true, std::nullopt, FrameStep::ProcessEvents, 0};
+constexpr DissolveVariant kPreview{false, 50000, FrameStep::Repaint, 10};
 
 // The top-left pixels of the canvas's whole blocks, row by row; the shuffle changes only their order.
 struct BlockGrid {
@@ -55,20 +54,22 @@ BlockGrid MakeBlockGrid(int width, int height) {
     grid.cols = Trunc(width / static_cast<double>(kBlock));
     if (grid.rows <= 0 || grid.cols <= 0) return BlockGrid{};
     grid.cells.reserve(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols));
-    for (int i = 1; i <= grid.rows; ++i) {
-        for (int j = 1; j <= grid.cols; ++j) grid.cells.push_back({kBlock * i - kBlock, kBlock * j - kBlock});
+    for (int row = 1; row <= grid.rows; ++row) {
+        for (int col = 1; col <= grid.cols; ++col) {
+            grid.cells.push_back({kBlock * row - kBlock, kBlock * col - kBlock});
+        }
     }
     return grid;
 }
 
 // Each exchange draws a column, a row, a column and a row, in that order, and swaps the two cells.
 void Shuffle(BlockGrid& grid, int exchanges) {
-    for (int n = 0; n < exchanges; ++n) {
-        const int c1 = platform::RandomInteger(1, grid.cols);
-        const int r1 = platform::RandomInteger(1, grid.rows);
-        const int c2 = platform::RandomInteger(1, grid.cols);
-        const int r2 = platform::RandomInteger(1, grid.rows);
-        std::swap(grid.at(r1, c1), grid.at(r2, c2));
+    for (int exchange = 0; exchange < exchanges; ++exchange) {
+        const int firstCol = platform::RandomInteger(1, grid.cols);
+        const int firstRow = platform::RandomInteger(1, grid.rows);
+        const int secondCol = platform::RandomInteger(1, grid.cols);
+        const int secondRow = platform::RandomInteger(1, grid.rows);
+        std::swap(grid.at(firstRow, firstCol), grid.at(secondRow, secondCol));
     }
 }
 
@@ -79,25 +80,23 @@ int ExchangeCount(const DissolveVariant& variant, const Stage& stage) {
     return Trunc(outerWidth * outerHeight / 5);
 }
 
-void RunDissolve(const DissolveVariant& variant) {
-    const Stage stage = variant.stage();
-
-    // 1. Fill the player window's client area with the canvas; a minimised window keeps everything as it is.
+void RunDissolve(const Stage& stage, const DissolveVariant& variant) {
+    // Fill the player window's client area with the canvas; a minimised window keeps everything as it is.
     if (variant.fillsClientArea) {
         if (platform::GetClientWidth(stage.window) == 0) return;
         platform::MoveComponent(stage.canvas, 0, 0, platform::GetClientWidth(stage.window),
                                 platform::GetClientHeight(stage.window));
     }
 
-    // 2. The grid of whole blocks. A canvas under one block wide or high has none: the picture it shows
+    // The grid of whole blocks. A canvas under one block wide or high has none: the picture it shows
     // stays.
     BlockGrid grid = MakeBlockGrid(CanvasWidth(stage), CanvasHeight(stage));
     if (grid.cells.empty()) return;
 
-    // 3. The order in which the blocks appear.
+    // The order in which the blocks appear.
     Shuffle(grid, ExchangeCount(variant, stage));
 
-    // 4. The copy holds the picture; the canvas turns plain white.
+    // The copy holds the picture; the canvas turns plain white.
     const platform::Canvas copy = platform::CopyComponent(stage.canvas);
     if (variant.fillsClientArea) {
         platform::MoveComponent(copy, platform::kOmit, platform::kOmit, CanvasWidth(stage),
@@ -116,25 +115,25 @@ void RunDissolve(const DissolveVariant& variant) {
         return;
     }
 
-    // 5. Every block from the copy to its own place on the canvas, in the shuffled order; each shows at once.
-    for (int i = 1; i <= grid.rows; ++i) {
-        for (int j = 1; j <= grid.cols; ++j) {
-            const BlockGrid::Block block = grid.at(i, j);
+    // Every block from the copy to its own place on the canvas, in the shuffled order; each shows at once.
+    for (int row = 1; row <= grid.rows; ++row) {
+        for (int col = 1; col <= grid.cols; ++col) {
+            const BlockGrid::Block block = grid.at(row, col);
             platform::CopyCanvasArea(copy, block.x, block.y, kBlock, kBlock, stage.canvas, block.x, block.y);
         }
-        if (variant.rowPauseMs > 0 && !PaceSleep(stage, variant.rowPauseMs)) return;
+        if (!PaceSleep(stage, variant.rowPauseMs)) return;
     }
 
-    // 6. The copy has served.
+    // The copy has served.
     platform::DestroyComponent(copy);
 }
 
 }  // namespace
 }  // namespace effects
 
-void PlayEffectDissolve() {
-    effects::RunDissolve(effects::kPlayer);
+void PlayEffectDissolve(const effects::Stage& stage) {
+    effects::RunDissolve(stage, effects::kPlayer);
 }
-void PreviewEffectDissolve() {
-    effects::RunDissolve(effects::kPreview);
+void PreviewEffectDissolve(const effects::Stage& stage) {
+    effects::RunDissolve(stage, effects::kPreview);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The dissolve: the picture comes onto the canvas in 4 x 4 blocks, in an order shuffled beforehand.
+#include "effects/stage.h"
 
 // Player variant: reveals the canvas's background picture (the new slide) over the player window's client
 // area.
-void PlayEffectDissolve();
+void PlayEffectDissolve(const effects::Stage& stage);
 // Preview variant: reveals the maker canvas's design picture, whatever the canvas showed before.
-void PreviewEffectDissolve();
+void PreviewEffectDissolve(const effects::Stage& stage);

@@ -23,8 +23,5 @@ inline bool RealGreater(double left, double right) {
 inline bool RealLess(double left, double right) {
     return left - right < -kRealTolerance;
 }
-inline bool RealEqual(double left, double right) {
-    return std::fabs(left - right) <= kRealTolerance;
-}
 
 }  // namespace effects

@@ -20,17 +20,16 @@ enum class Growth {
 };
 
 struct SpinZoomVariant {
-    Stage (*stage)();
     Growth growth;
     FrameStep frameStep;  // shows a frame
     int pauseMs;          // after the zoom test of every frame that does not end the run; 0 for none
 };
 
 // The four routines: placement by effect, pacing by variant.
-constexpr SpinZoomVariant kPlayCentre{PlayerStage, Growth::FromCentre, FrameStep::ProcessEvents, 0};
-constexpr SpinZoomVariant kPreviewCentre{PreviewStage, Growth::FromCentre, FrameStep::Repaint, 0};
-constexpr SpinZoomVariant kPlayCorner{PlayerStage, Growth::FromCorner, FrameStep::ProcessEvents, 0};
-constexpr SpinZoomVariant kPreviewCorner{PreviewStage, Growth::FromCorner, FrameStep::Repaint, 10};
+constexpr SpinZoomVariant kPlayCentre{Growth::FromCentre, FrameStep::ProcessEvents, 0};
+constexpr SpinZoomVariant kPreviewCentre{Growth::FromCentre, FrameStep::Repaint, 0};
+constexpr SpinZoomVariant kPlayCorner{Growth::FromCorner, FrameStep::ProcessEvents, 0};
+constexpr SpinZoomVariant kPreviewCorner{Growth::FromCorner, FrameStep::Repaint, 10};
 
 // The zoom (per mille) that the picture grows to: the first frame above it is the last.
 constexpr double kFullZoom = 950;
@@ -44,9 +43,7 @@ void ShowCanvasAgain(const Stage& stage) {
     platform::SetVisible(stage.canvas, true);
 }
 
-void RunSpinZoom(const SpinZoomVariant& variant) {
-    const Stage stage = variant.stage();
-
+void RunSpinZoom(const Stage& stage, const SpinZoomVariant& variant) {
     // Set-up: the template holds the canvas's whole image at its natural size.
     platform::MoveComponent(stage.objectTemplate, platform::kOmit, platform::kOmit, CanvasWidth(stage),
                             CanvasHeight(stage));
@@ -98,7 +95,7 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
             break;
         }
         if (!shownBeforeTest && !PaceFrameStep(stage, variant.frameStep)) return;
-        if (variant.pauseMs > 0 && !PaceSleep(stage, variant.pauseMs)) return;
+        if (!PaceSleep(stage, variant.pauseMs)) return;
     }
 
     ShowCanvasAgain(stage);
@@ -107,15 +104,15 @@ void RunSpinZoom(const SpinZoomVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectSpinZoomCentre() {
-    effects::RunSpinZoom(effects::kPlayCentre);
+void PlayEffectSpinZoomCentre(const effects::Stage& stage) {
+    effects::RunSpinZoom(stage, effects::kPlayCentre);
 }
-void PreviewEffectSpinZoomCentre() {
-    effects::RunSpinZoom(effects::kPreviewCentre);
+void PreviewEffectSpinZoomCentre(const effects::Stage& stage) {
+    effects::RunSpinZoom(stage, effects::kPreviewCentre);
 }
-void PlayEffectSpinZoomCorner() {
-    effects::RunSpinZoom(effects::kPlayCorner);
+void PlayEffectSpinZoomCorner(const effects::Stage& stage) {
+    effects::RunSpinZoom(stage, effects::kPlayCorner);
 }
-void PreviewEffectSpinZoomCorner() {
-    effects::RunSpinZoom(effects::kPreviewCorner);
+void PreviewEffectSpinZoomCorner(const effects::Stage& stage) {
+    effects::RunSpinZoom(stage, effects::kPreviewCorner);
 }

@@ -3,8 +3,9 @@
 // to almost full size while it turns almost once clockwise; then the canvas is shown again. The centre effect
 // grows the picture out of the middle of the box, the corner effect out of its top-left corner. Each has a
 // player variant (the player window) and a preview variant (the maker window).
+#include "effects/stage.h"
 
-void PlayEffectSpinZoomCentre();
-void PreviewEffectSpinZoomCentre();
-void PlayEffectSpinZoomCorner();
-void PreviewEffectSpinZoomCorner();
+void PlayEffectSpinZoomCentre(const effects::Stage& stage);
+void PreviewEffectSpinZoomCentre(const effects::Stage& stage);
+void PlayEffectSpinZoomCorner(const effects::Stage& stage);
+void PreviewEffectSpinZoomCorner(const effects::Stage& stage);

@@ -1,20 +1,6 @@
 #include "effects/stage.h"
 
-#include "maker/maker_window.h"
-#include "platform/pacing.h"
-#include "player/player_window.h"
-
 namespace effects {
-
-Stage PlayerStage() {
-    const PlayerWindow& p = Player();
-    return {StageKind::Player, p.window, p.canvas, p.coverTemplate, p.box, p.objectTemplate};
-}
-
-Stage PreviewStage() {
-    const MakerWindow& m = Maker();
-    return {StageKind::Preview, m.window, m.canvas, m.coverTemplate, m.box, m.objectTemplate};
-}
 
 int CanvasWidth(const Stage& stage) {
     return platform::GetWidth(stage.canvas);
@@ -50,23 +36,26 @@ double ReadMeasure(const Stage& stage, Measure measure) {
     return 0;
 }
 
-bool PaceSleep(const Stage& stage, int ms) {
-    platform::SleepMs(ms);
-    return stage.window.Exists();
-}
-
-bool PaceProcessEvents(const Stage& stage) {
-    platform::ProcessPendingEvents();
-    return stage.window.Exists();
-}
-
-bool PaceRepaint(const Stage& stage) {
-    platform::RepaintNow(stage.window);
+bool PaceSleep(const Stage& stage, int pauseMs) {
+    if (pauseMs > 0) stage.pacer->Sleep(pauseMs);
     return stage.window.Exists();
 }
 
 bool PaceFrameStep(const Stage& stage, FrameStep step) {
-    return step == FrameStep::ProcessEvents ? PaceProcessEvents(stage) : PaceRepaint(stage);
+    if (step == FrameStep::ProcessEvents) {
+        stage.pacer->ProcessEvents();
+    } else {
+        stage.pacer->Repaint(stage.window);
+    }
+    return stage.window.Exists();
+}
+
+bool PauseThenStep(const Stage& stage, int pauseMs, FrameStep step) {
+    return PaceSleep(stage, pauseMs) && PaceFrameStep(stage, step);
+}
+
+bool StepThenPause(const Stage& stage, FrameStep step, int pauseMs) {
+    return PaceFrameStep(stage, step) && PaceSleep(stage, pauseMs);
 }
 
 }  // namespace effects

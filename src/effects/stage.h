@@ -1,6 +1,7 @@
 #pragma once
-// The effect stage: one window with the four components every effect works on. The player stage is the player
-// window, the preview stage the maker window.
+// The effect stage: one window with the four components every effect works on, and the pacer of its frames.
+// The player runs its effects on the player window's stage, the maker its previews on the maker window's.
+#include "effects/pacer.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/label.h"
@@ -8,19 +9,14 @@
 
 namespace effects {
 
-enum class StageKind { Player, Preview };
-
 struct Stage {
-    StageKind kind = StageKind::Player;
     platform::Window window;
     platform::Canvas canvas;                  // 画板相片
     platform::Label coverTemplate;            // 标签1
     platform::AnimationBox box;               // 动画框1
     platform::SpriteTemplate objectTemplate;  // 动画物体1
+    Pacer* pacer = &RealPacer();
 };
-
-Stage PlayerStage();
-Stage PreviewStage();
 
 // Measures read from the stage at the moment an effect asks for them.
 int CanvasWidth(const Stage& stage);
@@ -39,11 +35,13 @@ enum class FrameStep { ProcessEvents, Repaint };
 enum class Measure { Zero, CanvasLeft, CanvasTop, CanvasWidth, CanvasHeight, WindowWidth };
 double ReadMeasure(const Stage& stage, Measure measure);
 
-// Pacing steps. Each gives false when the stage's window has been closed meanwhile (possible only where
-// events are processed, in the player): the effect must then end at once without touching the stage again.
-bool PaceSleep(const Stage& stage, int ms);
-bool PaceProcessEvents(const Stage& stage);
-bool PaceRepaint(const Stage& stage);
+// Pacing through the stage's pacer. Each gives false when the stage's window has been closed meanwhile
+// (possible only where events are handled, in the player): the effect must then end at once without touching
+// the stage again. A pause of 0 ms (or less) is no pause at all.
+bool PaceSleep(const Stage& stage, int pauseMs);
 bool PaceFrameStep(const Stage& stage, FrameStep step);
+// The two shapes of the pacing between frames: a pause, then the frame step; the frame step, then a pause.
+bool PauseThenStep(const Stage& stage, int pauseMs, FrameStep step);
+bool StepThenPause(const Stage& stage, FrameStep step, int pauseMs);
 
 }  // namespace effects

@@ -10,31 +10,22 @@ namespace effects {
 namespace {
 
 struct ThrowInVariant {
-    Stage (*stage)();
-    int slideStep;          // d: pixels per slide step
-    int slideStepsDivisor;  // n = trunc(H / this) slide steps
+    int slideStep;          // pixels per slide step
+    int slideStepsDivisor;  // the slide has trunc(canvas height / this) steps
     FrameStep frameStep;    // after every slide step and every turn step
     int slidePauseMs;       // after the frame step of a slide step; 0 for none
     int turnPauseMs;        // after the frame step of a turn step; 0 for none
 };
 
-constexpr ThrowInVariant kPlay{PlayerStage, 1, 1, FrameStep::ProcessEvents, 0, 0};
-constexpr ThrowInVariant kPreview{PreviewStage, 5, 5, FrameStep::Repaint, 1, 10};
+constexpr ThrowInVariant kPlay{1, 1, FrameStep::ProcessEvents, 0, 0};
+constexpr ThrowInVariant kPreview{5, 5, FrameStep::Repaint, 1, 10};
 
 // The picture comes in turned a quarter turn clockwise and turns back upright in 30 steps of 3 degrees.
 constexpr int kQuarterTurn = 90;
 constexpr int kTurnSteps = 30;
 constexpr double kTurnStepDegrees = 3;
 
-// One frame's pacing; false when the stage's window was closed meanwhile.
-bool Pace(const Stage& stage, FrameStep step, int pauseMs) {
-    if (!PaceFrameStep(stage, step)) return false;
-    return pauseMs <= 0 || PaceSleep(stage, pauseMs);
-}
-
-void RunThrowIn(const ThrowInVariant& variant) {
-    const Stage stage = variant.stage();
-
+void RunThrowIn(const Stage& stage, const ThrowInVariant& variant) {
     // The template holds the canvas's whole image at its natural size.
     platform::MoveComponent(stage.objectTemplate, platform::kOmit, platform::kOmit, CanvasWidth(stage),
                             CanvasHeight(stage));
@@ -42,25 +33,26 @@ void RunThrowIn(const ThrowInVariant& variant) {
     platform::SetTemplatePicture(stage.objectTemplate, platform::CaptureCanvasImage(stage.canvas));
 
     // Made one canvas height left of the box and turned about its centre to point right: the turned picture's
-    // centre then lies H pixels left of where the canvas shows the picture's centre.
+    // centre then lies a canvas height left of where the canvas shows the picture's centre.
     const int object =
         platform::CreateSpriteObject(stage.box, stage.objectTemplate, Trunc(-CanvasHeight(stage)), 0);
     platform::SetSpriteAngle(stage.box, object, kQuarterTurn);
     platform::SetVisible(stage.box, true);
     platform::SetVisible(stage.canvas, false);
 
-    // Slide right along its direction; n x d covers H when d divides it, else falls short by H mod d.
+    // Slide right along its direction. The steps cover the canvas's height when the step length divides it,
+    // else fall short by the remainder.
     const int slideSteps = Trunc(static_cast<double>(CanvasHeight(stage)) / variant.slideStepsDivisor);
     for (int i = 1; i <= slideSteps; ++i) {
         platform::MoveSpriteForward(stage.box, object, variant.slideStep);
         // A closed window has taken the box and its object with it.
-        if (!Pace(stage, variant.frameStep, variant.slidePauseMs)) return;
+        if (!StepThenPause(stage, variant.frameStep, variant.slidePauseMs)) return;
     }
 
     // Turn back upright about the centre: 87, 84, ..., 0 degrees.
     for (int j = 1; j <= kTurnSteps; ++j) {
         platform::SetSpriteAngle(stage.box, object, Trunc(kQuarterTurn - kTurnStepDegrees * j));
-        if (!Pace(stage, variant.frameStep, variant.turnPauseMs)) return;
+        if (!StepThenPause(stage, variant.frameStep, variant.turnPauseMs)) return;
     }
 
     platform::DestroySpriteObjects(stage.box, object);
@@ -71,9 +63,9 @@ void RunThrowIn(const ThrowInVariant& variant) {
 }  // namespace
 }  // namespace effects
 
-void PlayEffectThrowIn() {
-    effects::RunThrowIn(effects::kPlay);
+void PlayEffectThrowIn(const effects::Stage& stage) {
+    effects::RunThrowIn(stage, effects::kPlay);
 }
-void PreviewEffectThrowIn() {
-    effects::RunThrowIn(effects::kPreview);
+void PreviewEffectThrowIn(const effects::Stage& stage) {
+    effects::RunThrowIn(stage, effects::kPreview);
 }

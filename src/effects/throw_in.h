@@ -3,6 +3,7 @@
 // clockwise, from the left; it slides right until its centre is at the middle of the box and turns back
 // upright, ending exactly over the canvas's picture; then the canvas is shown again. The player variant runs
 // on the player window, the preview variant on the maker window.
+#include "effects/stage.h"
 
-void PlayEffectThrowIn();
-void PreviewEffectThrowIn();
+void PlayEffectThrowIn(const effects::Stage& stage);
+void PreviewEffectThrowIn(const effects::Stage& stage);

@@ -9,16 +9,14 @@
 #include "album/album_codec.h"
 #include "album/album_data.h"
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "maker/album_progress.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/label.h"
-#include "platform/pacing.h"
 #include "platform/text.h"
-#include "player/player_window.h"
 
 using namespace platform;
 
@@ -28,6 +26,8 @@ namespace {
 const std::array<Text, 5> kPicturePatterns = {"/*.JPG", "/*.PNG", "/*.GIF", "/*.BMP", "/*.ICO"};
 
 const Text kErrorCaption = "错误！";
+
+std::function<void()> g_playAlbumCommand;
 
 // The file search is closed on every way out of a make.
 class FileSearchGuard {
@@ -46,13 +46,14 @@ int CountPictureFiles(const Text& folder) {
     return count;
 }
 
-// Shows the progress after the k-th of n files and paints it at once: no event is handled meanwhile.
+// Shows the progress after `collected` of `counted` files and paints it at once: no event is handled
+// meanwhile.
 void ShowProgress(const MakerWindow& maker, int collected, int counted) {
     if (collected == 1) SetVisible(maker.progressGroup, true);
     SetLabelCaption(maker.progressText, ProgressWorkingText(collected));
     SetProgressPosition(maker.progressBar, ProgressPercent(collected, counted));
     SetLabelCaption(maker.progressPercent, FormatAsText(GetProgressPosition(maker.progressBar)) + "%");
-    RepaintNow(maker.window);
+    maker.pacer->Repaint(maker.window);
 }
 
 // The album data: every picture file's bytes followed by the album separator, the files in the order of the
@@ -81,9 +82,13 @@ std::optional<ByteSet> CollectPictureFiles(const MakerWindow& maker, const Text&
 
 }  // namespace
 
+void SetPlayAlbumCommand(std::function<void()> command) {
+    g_playAlbumCommand = std::move(command);
+}
+
 void OnBrowseClicked() {
     // A cancelled browse empties the picture folder too.
-    State().pictureFolder = BrowseForFolder("请选择目录");
+    MakerChoices().pictureFolder = BrowseForFolder("请选择目录");
 }
 
 void OnMakeClicked() {
@@ -91,12 +96,12 @@ void OnMakeClicked() {
     const MakerWindow maker = Maker();
     const FileSearchGuard closeSearch;
 
-    const Text folder = State().pictureFolder;
+    const Text folder = MakerChoices().pictureFolder;
     if (folder.empty()) {
         ShowMessageBox("请先浏览选择一个文件夹！", kMessageError, kErrorCaption);
         return;
     }
-    if (State().effectLetters.empty()) {
+    if (MakerChoices().effectLetters.empty()) {
         ShowMessageBox("请至少选择一个效果！", kMessageError, kErrorCaption);
         return;
     }
@@ -107,7 +112,7 @@ void OnMakeClicked() {
     const std::optional<ByteSet> data = CollectPictureFiles(maker, folder, counted);
     const AlbumPieces album = data ? CompressAlbum(*data) : AlbumPieces();
     // The progress display goes on showing the last file's state for a while.
-    SleepMs(2000);
+    maker.pacer->Sleep(2000);
     SetVisible(maker.progressGroup, false);
 
     if (data && data->empty()) {
@@ -138,7 +143,7 @@ void OnMakeClicked() {
     if (ShowMessageBox("是否现在播放？", kMessageQuestion, "恭喜你，相册已经制作完成！") == kAnswerYes) {
         // The player is loaded while the maker runs: it only comes to the front with the album it holds; the
         // new album reaches it through the stored path.
-        LoadPlayerWindow();
+        if (g_playAlbumCommand) g_playAlbumCommand();
         DestroyComponent(maker.window);
     }
 }

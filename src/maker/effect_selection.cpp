@@ -1,22 +1,14 @@
 #include "maker/effect_selection.h"
 
-#include "app/program_state.h"
-#include "effects/effect_registry.h"
+#include "effects/effect_table.h"
+#include "maker/maker_state.h"
+#include "maker/preview_stage.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 
 using namespace platform;
 
 namespace {
-
-const Text kAllLetters = "abcdefghij";
-
-// The effect check box with the tag, or a box that does not exist when the form holds none.
-CheckBox EffectBoxWithTag(const Window& window, int tag) {
-    const FoundComponent found = FindComponentByTag(window, tag);
-    if (found.kind != ComponentKind::CheckBox) return CheckBox();
-    return CheckBox(found.component.record());
-}
 
 // The effect letters without any occurrence of the letter (compared byte for byte).
 Text WithoutLetter(const Text& letters, const Text& letter) {
@@ -29,19 +21,19 @@ Text WithoutLetter(const Text& letters, const Text& letter) {
 void OnEffectBoxClicked(const CheckBox& box, const effects::EffectEntry& effect) {
     const Text letter(1, effect.letter);
     if (IsCheckBoxChecked(box)) {
-        effect.preview();
-        State().effectLetters = WithoutLetter(State().effectLetters, letter) + letter;
+        effect.preview(PreviewStage());
+        MakerChoices().effectLetters = WithoutLetter(MakerChoices().effectLetters, letter) + letter;
     } else {
-        State().effectLetters = WithoutLetter(State().effectLetters, letter);
+        MakerChoices().effectLetters = WithoutLetter(MakerChoices().effectLetters, letter);
     }
 }
 
 }  // namespace
 
 void BindEffectBoxes(const MakerWindow& maker) {
-    for (const effects::EffectEntry& effect : effects::Effects()) {
-        const CheckBox box = EffectBoxWithTag(maker.window, effect.tag);
-        if (!box.Exists()) continue;
+    for (std::size_t row = 0; row < effects::kEffectCount; ++row) {
+        const CheckBox box = maker.effectBoxes[row];
+        const effects::EffectEntry& effect = effects::Effects()[row];
         OnCheckBoxClicked(box, [box, &effect] { OnEffectBoxClicked(box, effect); });
     }
 }
@@ -49,10 +41,7 @@ void BindEffectBoxes(const MakerWindow& maker) {
 void OnSelectAllClicked() {
     const MakerWindow& maker = Maker();
     const bool checked = IsCheckBoxChecked(maker.selectAll);
-    // In tag order; setting a box from here raises no click event, so no preview runs.
-    for (int tag = 1; tag <= 10; ++tag) {
-        const CheckBox box = EffectBoxWithTag(maker.window, tag);
-        if (box.Exists()) SetCheckBoxChecked(box, checked);
-    }
-    State().effectLetters = checked ? kAllLetters : Text();
+    // Setting a box from here raises no click event, so no preview runs.
+    for (const CheckBox& box : maker.effectBoxes) SetCheckBoxChecked(box, checked);
+    MakerChoices().effectLetters = checked ? effects::AllEffectLetters() : Text();
 }

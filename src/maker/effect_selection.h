@@ -4,8 +4,7 @@
 // ten without previews.
 #include "maker/maker_window.h"
 
-// Binds every effect check box of the maker window to the effect handler of its row in the effect registry.
-// The box of a row is the component whose tag is the row's tag.
+// Binds the effect check box of every row of the effect table to the effect handler of that row.
 void BindEffectBoxes(const MakerWindow& maker);
 
 // 选择框全选 was clicked: every effect box takes its state, without click events and so without previews, and

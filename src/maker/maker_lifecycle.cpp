@@ -1,7 +1,7 @@
 // The maker window's created and closing handlers: the music list is filled from the music folder when the
 // window is created, and the chosen music and the effect letters are stored when it closes.
 #include "album/settings_keys.h"
-#include "app/program_state.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -31,5 +31,5 @@ void OnMakerClosing() {
     MakerWindow& m = Maker();
     StopAllSound();
     WriteSetting(kKeyMusicFile, GetComboItemText(m.musicList, GetComboCurrent(m.musicList)));
-    WriteSetting(kKeyEffects, State().effectLetters);
+    WriteSetting(kKeyEffects, MakerChoices().effectLetters);
 }

@@ -1,5 +1,7 @@
 #include "maker/maker_window.h"
 
+#include <algorithm>
+
 #include "maker/album_writer.h"
 #include "maker/effect_selection.h"
 #include "maker/music_choice.h"
@@ -17,10 +19,19 @@ LabelDesign HintLabel(Rect place, Text caption) {
         .place = place, .caption = std::move(caption), .textColour = 0x606060, .font = {.pixelHeight = 14}};
 }
 
-// An effect check box of 分组框_效果: 72 x 24 at its place in the group box, with its tag.
-CheckBox CreateEffectBox(const GroupBox& group, int left, int top, Text caption, Text tag) {
-    return CreateCheckBox(
-        group, {.place = {left, top, 72, 24}, .caption = std::move(caption), .tag = std::move(tag)});
+// The effect check boxes of 分组框_效果, each at its place in the group box with its caption and tag, made in
+// the order of their tags (each lies in front of the ones made after it).
+void CreateEffectBoxes(MakerWindow& m) {
+    std::array<std::size_t, effects::kEffectCount> rowsByTag{};
+    for (std::size_t row = 0; row < rowsByTag.size(); ++row) rowsByTag[row] = row;
+    std::sort(rowsByTag.begin(), rowsByTag.end(), [](std::size_t a, std::size_t b) {
+        return effects::Effects()[a].checkBox.tag < effects::Effects()[b].checkBox.tag;
+    });
+    for (const std::size_t row : rowsByTag) {
+        const effects::EffectCheckBox& box = effects::Effects()[row].checkBox;
+        m.effectBoxes[row] = CreateCheckBox(
+            m.effectGroup, {.place = box.place, .caption = Text(box.caption), .tag = FormatAsText(box.tag)});
+    }
 }
 
 // The window's design: every component in design order within its container (each lies in front of the ones
@@ -51,16 +62,7 @@ MakerWindow CreateMakerWindow() {
     m.musicHint = CreateLabel(m.window, HintLabel({8, 395, 144, 32}, "3、请添加背景音乐"));
 
     m.effectGroup = CreateGroupBox(m.window, {.place = {31, 84, 390, 80}});
-    m.blindsVertical = CreateEffectBox(m.effectGroup, 15, 15, "百叶窗1", "1");
-    m.spinZoomCentre = CreateEffectBox(m.effectGroup, 89, 15, "自旋", "2");
-    m.spinZoomCorner = CreateEffectBox(m.effectGroup, 163, 15, "旋转", "3");
-    m.splitOpen = CreateEffectBox(m.effectGroup, 237, 15, "开合", "4");
-    m.axisTurn = CreateEffectBox(m.effectGroup, 312, 15, "中轴旋转", "5");
-    m.dissolve = CreateEffectBox(m.effectGroup, 89, 47, "溶解", "6");
-    m.bounce = CreateEffectBox(m.effectGroup, 163, 47, "弹跳", "7");
-    m.throwIn = CreateEffectBox(m.effectGroup, 237, 47, "投击", "8");
-    m.diagonalCurtain = CreateEffectBox(m.effectGroup, 312, 47, "对角拉幕", "9");
-    m.blindsHorizontal = CreateEffectBox(m.effectGroup, 15, 47, "百叶窗2", "10");
+    CreateEffectBoxes(m);
 
     m.effectHint = CreateLabel(m.window, HintLabel({20, 48, 176, 32}, "2、请至少选择一个效果"));
     // Used to save the album; switched to open mode for a while to add music.
@@ -99,6 +101,14 @@ MakerWindow CreateMakerWindow() {
 
 MakerWindow& Maker() {
     return g_maker;
+}
+
+const CheckBox& EffectBox(const MakerWindow& maker, char letter) {
+    for (std::size_t row = 0; row < effects::kEffectCount; ++row) {
+        if (effects::Effects()[row].letter == letter) return maker.effectBoxes[row];
+    }
+    static const CheckBox none;
+    return none;
 }
 
 void OnMenuRemake() {

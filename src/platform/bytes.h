@@ -42,7 +42,6 @@ class ByteSet {
     bool empty() const { return size_ == 0; }
     std::span<const std::uint8_t> bytes() const { return {data(), size_}; }
     std::string_view chars() const { return {reinterpret_cast<const char*>(data()), size_}; }
-    std::vector<std::uint8_t> ToVector() const { return {data(), data() + size_}; }
 
     friend bool operator==(const ByteSet& a, const ByteSet& b) {
         const auto x = a.bytes(), y = b.bytes();

@@ -18,7 +18,7 @@ using detail::FromQString;
 using detail::ToQString;
 
 // "description|pattern|description|pattern" becomes Qt's "description (pattern)" entries. "*.*" lists every
-// file, as the desktop the program was written for has it.
+// file.
 QStringList NameFilters(const Text& filter) {
     QStringList filters;
     const QStringList parts = ToQString(filter).split('|');

@@ -24,7 +24,7 @@ struct MenuItemRecord {
 
 namespace {
 
-// Only a checked item shows a mark, as on the desktop the program was written for; an action that is not
+// Only a checked item shows a mark; an unchecked one shows no empty box either. An action that is not
 // checkable also keeps Qt from toggling it when it is chosen.
 void ShowCheckMark(QAction& action, bool checked) {
     action.setCheckable(checked);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/qt/gb18030.h"
+
 namespace platform {
 namespace {
 
@@ -69,6 +71,10 @@ ByteSet TextToBytes(const Text& text) {
 
 Text MakeBlankText(long long n) {
     return n < 1 ? Text() : Text(static_cast<std::size_t>(n), ' ');
+}
+
+std::string GbkBytes(const Text& text) {
+    return detail::ToGb18030(text);
 }
 
 }  // namespace platform

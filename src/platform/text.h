@@ -23,6 +23,10 @@ Text ReplaceSubtext(const Text& text, const Text& subtext, const Text& replaceme
 Text FormatAsText(long long value);
 // The text's bytes without a terminating zero.
 ByteSet TextToBytes(const Text& text);
+// The text's bytes in the GBK code page (GB18030 for characters beyond it), the program's code page for texts
+// that count bytes: "中j" is three bytes there. Bytes that are not valid UTF-8 count as one unknown
+// character.
+std::string GbkBytes(const Text& text);
 // n spaces; the empty text when n < 1.
 Text MakeBlankText(long long n);
 

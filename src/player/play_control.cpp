@@ -4,17 +4,26 @@
 
 #include "album/album_file.h"
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 
 using namespace platform;
 
 namespace {
+
 constexpr int kSpaceKey = 32;
+
+// The album at path becomes the Picture list. The old pictures go first: nothing reads them while the new
+// album loads, and the memory of the two albums is never needed at once.
+void LoadAlbum(const Text& path) {
+    Playback().pictures = PictureList();
+    Playback().pictures = ReadAlbumFile(path);
 }
+
+}  // namespace
 
 void OnMenuResume() {
     PlayerWindow& p = Player();
@@ -25,7 +34,7 @@ void OnMenuResume() {
     } else {
         PlayMusic(music, true);
     }
-    State().playState = 0;
+    Playback().playState = 0;
     SetTimerPeriod(p.playTimer, 1);
     SetMenuItemDisabled(p.resume, true);
     SetMenuItemDisabled(p.pause, false);
@@ -33,7 +42,7 @@ void OnMenuResume() {
 
 void OnMenuPause() {
     PlayerWindow& p = Player();
-    State().playState = 1;
+    Playback().playState = 1;
     SetMenuItemDisabled(p.resume, false);
     SetMenuItemDisabled(p.pause, true);
     StopAllSound();
@@ -41,7 +50,7 @@ void OnMenuPause() {
 
 void OnPlayerKeyUp(int keyCode) {
     if (keyCode != kSpaceKey) return;
-    if (State().playState != 0) {
+    if (Playback().playState != 0) {
         OnMenuResume();
     } else {
         OnMenuPause();
@@ -49,17 +58,17 @@ void OnPlayerKeyUp(int keyCode) {
 }
 
 void OnCanvasLeftButtonUp() {
-    if (State().playState != 1) {
+    if (Playback().playState != 1) {
         OnMenuPause();
         return;
     }
-    if (!State().pictures.empty()) {
+    if (!Playback().pictures.empty()) {
         OnMenuResume();
         return;
     }
     const Text stored = ReadSetting(kKeyAlbumFile);
     if (FileExists(stored)) {
-        ReadAlbumFile(stored);
+        LoadAlbum(stored);
         SetMenuItemDisabled(Player().pause, false);
         OnMenuResume();
         return;
@@ -70,7 +79,7 @@ void OnCanvasLeftButtonUp() {
 void OnMenuLoadFile() {
     PlayerWindow& p = Player();
     if (!ShowFileDialog(p.dialog)) return;
-    ReadAlbumFile(p.dialog.settings().fileName);
+    LoadAlbum(p.dialog.settings().fileName);
     SetMenuItemDisabled(p.pause, false);
     OnMenuResume();
     WriteSetting(kKeyAlbumFile, p.dialog.settings().fileName);

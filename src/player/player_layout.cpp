@@ -1,20 +1,21 @@
 // The player window's created handler and the handlers of its layout and window state.
-#include "app/program_state.h"
 #include "platform/random.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 
 using namespace platform;
 
 void OnPlayerCreated() {
     SeedRandom();
-    State().playState = 1;
+    Playback().playState = 1;
     OnPlayerResized();
 }
 
 void OnPlayerResized() {
     PlayerWindow& p = Player();
     if (!IsMenuItemChecked(p.fullScreen)) {
-        State().windowRect = {GetLeft(p.window), GetTop(p.window), GetWidth(p.window), GetHeight(p.window)};
+        Playback().windowRect = {GetLeft(p.window), GetTop(p.window), GetWidth(p.window),
+                                 GetHeight(p.window)};
     }
     // The canvas reaches past the client area to the right and below; its top 15 rows lie above it.
     MoveComponent(p.canvas, 0, -15, GetWidth(p.window) - 5, GetHeight(p.window));
@@ -27,7 +28,7 @@ void OnMenuFullScreen() {
         // The menu is unchecked only after the window is back, so the nested resizes keep the saved
         // rectangle.
         SetWindowBorder(p.window, Border::Resizable);
-        const auto& r = State().windowRect;
+        const auto& r = Playback().windowRect;
         MoveComponent(p.window, r[0], r[1], r[2], r[3]);
         SetMenuItemChecked(p.fullScreen, false);
     } else {

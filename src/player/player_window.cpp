@@ -1,6 +1,5 @@
 #include "player/player_window.h"
 
-#include "maker/maker_window.h"
 #include "platform/events.h"
 #include "platform/resources.h"
 #include "player/play_control.h"
@@ -11,6 +10,11 @@ using namespace platform;
 namespace {
 
 PlayerWindow g_player;
+std::function<void()> g_remakeCommand;
+
+void OnMenuRemake() {
+    if (g_remakeCommand) g_remakeCommand();
+}
 
 // The window's design: every component in design order (each lies in front of the ones after it), with its
 // design values, and the binding of its events to handlers.
@@ -63,6 +67,10 @@ PlayerWindow CreatePlayerWindow() {
 
 PlayerWindow& Player() {
     return g_player;
+}
+
+void SetRemakeCommand(std::function<void()> command) {
+    g_remakeCommand = std::move(command);
 }
 
 void LoadPlayerWindow() {

@@ -3,9 +3,10 @@
 #include "player/slide_timer.h"
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
-#include "effects/effect_registry.h"
+#include "effects/effect_table.h"
 #include "platform/random.h"
+#include "player/player_stage.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 
 using namespace platform;
@@ -16,7 +17,7 @@ void OnPlayTimerTick() {
 
     // Without pictures there is nothing to show: the canvas keeps what it shows and the timer stays stopped
     // until the next resume (loading an album resumes).
-    ProgramState& state = State();
+    PlayerState& state = Playback();
     const int count = static_cast<int>(state.pictures.size());
     if (count == 0) return;
 
@@ -27,12 +28,15 @@ void OnPlayTimerTick() {
     }
     SetCanvasPicture(p.canvas, PictureAt(state.pictures, state.currentIndex));
 
-    const Text letters = ReadSetting(kKeyEffects);
+    // The stored letters are counted and picked as bytes of the GBK code page, so that a double-byte
+    // character takes two positions and neither of its bytes names an effect.
+    const std::string letters = GbkBytes(ReadSetting(kKeyEffects));
     const int position = RandomInteger(1, static_cast<int>(TextLength(letters)));
     const Text letter = MidText(letters, position, 1);
     if (state.playState == 1) return;
 
-    RunPlayerEffect(letter);
+    // The first row of the effect table with that letter runs its player variant; any other letter runs none.
+    if (const effects::EffectEntry* effect = effects::EffectForLetter(letter)) effect->play(PlayerStage());
     // The effect may have processed a pause, or the window may have closed meanwhile.
-    if (State().playState == 0) SetTimerPeriod(Player().playTimer, 1000);
+    if (Playback().playState == 0) SetTimerPeriod(Player().playTimer, 1000);
 }

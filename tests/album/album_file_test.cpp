@@ -5,7 +5,6 @@
 
 #include "album/album_codec.h"
 #include "album_fixtures.h"
-#include "app/program_state.h"
 #include "support/temp_folder.h"
 
 using namespace album_fixtures;
@@ -15,14 +14,12 @@ namespace {
 
 class ReadAlbumFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitProgramState();
-        // A list from an earlier album, which every read replaces.
-        State().pictures = {ByteSet::FromString("old one"), ByteSet::FromString("old two")};
-    }
-    void TearDown() override { FreeProgramState(); }
+    // Reads the album file into `pictures`, replacing what an earlier read left there.
+    void Read(const std::string& path) { pictures = ReadAlbumFile(path); }
+    std::vector<std::string> Pictures() const { return Texts(pictures); }
 
-    std::vector<std::string> Pictures() const { return Texts(State().pictures); }
+    // A list from an earlier album, which every read replaces.
+    PictureList pictures{ByteSet::FromString("old one"), ByteSet::FromString("old two")};
     TempFolder folder;
 };
 
@@ -36,7 +33,7 @@ class ReadAlbumData : public ReadAlbumFileTest, public ::testing::WithParamInter
 
 TEST_P(ReadAlbumData, GivesThePicturesBetweenSeparators) {
     const std::string path = folder.write("a.tvq", Album(GetParam().data));
-    ReadAlbumFile(path);
+    Read(path);
     EXPECT_EQ(Pictures(), GetParam().pictures) << GetParam().what;
 }
 
@@ -50,64 +47,62 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadAlbumData,
 TEST_F(ReadAlbumFileTest, AnAlbumOfNoFilesIsTheHeaderAloneAndReadsEmpty) {
     const ByteSet album = CompressData(ByteSet());
     ASSERT_EQ(Text(album), std::string("\x0D\x0F\x3E\x03\0\0\0\0", 8));
-    ReadAlbumFile(folder.write("empty.tvq", album));
-    EXPECT_TRUE(State().pictures.empty());
+    Read(folder.write("empty.tvq", album));
+    EXPECT_TRUE(pictures.empty());
 }
 
 TEST_F(ReadAlbumFileTest, WhatIsNoAlbumGivesAnEmptyList) {
     const std::string data = "P" + kSep;
     for (const std::string& bytes : {std::string("\x0D\x0F\x3E"), std::string("GIF89a") + data,
                                      Header(1, 0x0D0F3E03) + ZlibStream(data), data}) {
-        State().pictures = {ByteSet::FromString("old")};
-        ReadAlbumFile(folder.write("bad.tvq", bytes));
-        EXPECT_TRUE(State().pictures.empty());
+        pictures = {ByteSet::FromString("old")};
+        Read(folder.write("bad.tvq", bytes));
+        EXPECT_TRUE(pictures.empty());
     }
 }
 
 TEST_F(ReadAlbumFileTest, AMissingOrUnreadablePathGivesAnEmptyList) {
-    ReadAlbumFile(folder.file("missing.tvq"));
-    EXPECT_TRUE(State().pictures.empty());
-    State().pictures = {ByteSet::FromString("old")};
-    ReadAlbumFile(folder.path());
-    EXPECT_TRUE(State().pictures.empty());
-    State().pictures = {ByteSet::FromString("old")};
-    ReadAlbumFile("");
-    EXPECT_TRUE(State().pictures.empty());
+    Read(folder.file("missing.tvq"));
+    EXPECT_TRUE(pictures.empty());
+    pictures = {ByteSet::FromString("old")};
+    Read(folder.path());
+    EXPECT_TRUE(pictures.empty());
+    pictures = {ByteSet::FromString("old")};
+    Read("");
+    EXPECT_TRUE(pictures.empty());
 }
 
 TEST_F(ReadAlbumFileTest, HalfTheRealLengthReadsAndLessDoesNot) {
     const std::string data = "AB" + kSep + "CD" + kSep;  // 22 bytes
-    ReadAlbumFile(folder.write("half.tvq", Album(data, 11)));
+    Read(folder.write("half.tvq", Album(data, 11)));
     EXPECT_EQ(Pictures(), (std::vector<std::string>{"AB", "CD"}));
-    ReadAlbumFile(folder.write("less.tvq", Album(data, 10)));
-    EXPECT_TRUE(State().pictures.empty());
+    Read(folder.write("less.tvq", Album(data, 10)));
+    EXPECT_TRUE(pictures.empty());
 }
 
 TEST_F(ReadAlbumFileTest, BytesAfterTheStreamChangeNothing) {
     const std::string data = "AB" + kSep + "C" + kSep;
-    ReadAlbumFile(folder.write("tail.tvq", Text(Album(data)) + "XYZ\x0D\x0F\x3E\x03"));
+    Read(folder.write("tail.tvq", Text(Album(data)) + "XYZ\x0D\x0F\x3E\x03"));
     EXPECT_EQ(Pictures(), (std::vector<std::string>{"AB", "C"}));
 }
 
 TEST_F(ReadAlbumFileTest, PicturesShareTheOneInflatedBuffer) {
     const std::string a = Pattern(5000, 1, 255), b = Pattern(7000, 2, 255), c = Pattern(3000, 3, 255);
-    ReadAlbumFile(
-        folder.write("three.tvq", CompressData(ByteSet::FromString(a + kSep + b + kSep + c + kSep))));
+    Read(folder.write("three.tvq", CompressData(ByteSet::FromString(a + kSep + b + kSep + c + kSep))));
     ASSERT_EQ(Pictures(), (std::vector<std::string>{a, b, c}));
-    const auto& pictures = State().pictures;
     EXPECT_EQ(pictures[1].data(), pictures[0].data() + a.size() + kSep.size());
     EXPECT_EQ(pictures[2].data(), pictures[1].data() + b.size() + kSep.size());
 }
 
 TEST_F(ReadAlbumFileTest, AnAlbumWrittenByTheWriterReadsBackPictureForPicture) {
-    std::vector<std::string> pictures;
+    std::vector<std::string> files;
     std::string data;
     for (std::uint32_t i = 0; i < 12; ++i) {
-        pictures.push_back(Pattern(50000 + i * 40000, i, i % 2 ? 255 : 7));
-        data += pictures.back() + kSep;
+        files.push_back(Pattern(50000 + i * 40000, i, i % 2 ? 255 : 7));
+        data += files.back() + kSep;
     }
-    ReadAlbumFile(folder.write("made.tvq", CompressData(ByteSet::FromString(data))));
-    EXPECT_EQ(Pictures(), pictures);
+    Read(folder.write("made.tvq", CompressData(ByteSet::FromString(data))));
+    EXPECT_EQ(Pictures(), files);
 }
 
 }  // namespace

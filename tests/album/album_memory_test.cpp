@@ -9,7 +9,6 @@
 #include "album/album_codec.h"
 #include "album/album_file.h"
 #include "album_fixtures.h"
-#include "app/program_state.h"
 #include "support/temp_folder.h"
 
 using namespace album_fixtures;
@@ -40,8 +39,6 @@ long long RestartPeak() {
 
 class AlbumMemoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { InitProgramState(); }
-    void TearDown() override { FreeProgramState(); }
     TempFolder folder;
 };
 
@@ -50,10 +47,9 @@ TEST_F(AlbumMemoryTest, ASeparatorOnlyAlbumGivesItsEmptyPicturesWithinTwiceItsDa
     constexpr std::uint32_t kLength = 90'000'000;
     const std::string path = folder.write("separators.tvq", SeparatorOnlyAlbum(kLength));
     const long long before = RestartPeak();
-    ReadAlbumFile(path);
+    const PictureList pictures = ReadAlbumFile(path);
     const long long peak = StatusBytes("VmHWM") - before;
 
-    const PictureList& pictures = State().pictures;
     ASSERT_EQ(pictures.size(), 10'000'000u);
     EXPECT_TRUE(PictureAt(pictures, 1).empty());
     EXPECT_TRUE(PictureAt(pictures, 10'000'000).empty());
@@ -68,8 +64,7 @@ TEST_F(AlbumMemoryTest, PicturesOfASeparatorOnlyAlbumKeepTheirPlaces) {
     std::string data = kSep + kSep + "first" + kSep;
     for (int i = 0; i < 1000; ++i) data += kSep;
     data += "last" + kSep + kSep;
-    ReadAlbumFile(folder.write("mixed.tvq", Album(data)));
-    const PictureList& pictures = State().pictures;
+    const PictureList pictures = ReadAlbumFile(folder.write("mixed.tvq", Album(data)));
     ASSERT_EQ(pictures.size(), 1005u);
     EXPECT_TRUE(PictureAt(pictures, 2).empty());
     EXPECT_EQ(Text(PictureAt(pictures, 3)), "first");
@@ -85,8 +80,8 @@ void ReadWithLittleMemory(const std::string& path, long long room) {
     const rlimit limit{static_cast<rlim_t>(StatusBytes("VmSize") + room),
                        static_cast<rlim_t>(StatusBytes("VmSize") + room)};
     setrlimit(RLIMIT_AS, &limit);
-    ReadAlbumFile(path);
-    std::_Exit(State().pictures.empty() ? 0 : 1);
+    const PictureList pictures = ReadAlbumFile(path);
+    std::_Exit(pictures.empty() ? 0 : 1);
 }
 
 TEST_F(AlbumMemoryTest, TooLittleMemoryForTheAlbumGivesAnEmptyListAndTheProgramGoesOn) {

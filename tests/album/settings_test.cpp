@@ -18,7 +18,7 @@ using namespace platform;
 
 namespace {
 
-// The program's section and keys in GBK bytes, as the original platform wrote them.
+// The program's section and keys in GBK bytes, as the program writes them.
 const std::string kGbkAlbumFile = "\xC9\xFA\xB3\xC9\xCF\xE0\xB2\xE1\xCE\xC4\xBC\xFE";  // 生成相册文件
 const std::string kGbkMusicFile = "\xB1\xB3\xBE\xB0\xD2\xF4\xC0\xD6\xCE\xC4\xBC\xFE";  // 背景音乐文件
 const std::string kGbkEffects = "\xCB\xE6\xBB\xFA\xD0\xA7\xB9\xFB";                    // 随机效果
@@ -33,7 +33,7 @@ class SettingsTest : public ::testing::Test {
     TempFolder folder;
 };
 
-TEST_F(SettingsTest, TheOriginalProgramsFileReadsCorrectly) {
+TEST_F(SettingsTest, AFileOfGbkKeysAndCrLfLinesReadsCorrectly) {
     folder.write("Config.ini", "[album]\r\n" + kGbkAlbumFile + "=C:\\x\\a.tvq\r\n" + kGbkMusicFile + "=C:\\" +
                                    kGbkMusic + "\\a.mp3\r\n" + kGbkEffects + "=bdhj\r\n" + kGbkCount +
                                    "=12\r\n");
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, TheOriginalProgramsFileReadsCorrectly) {
     EXPECT_EQ(Read("相片数目"), "12");
 }
 
-TEST_F(SettingsTest, AMissingFileReadsEmptyAndTheFirstWriteCreatesItAsTheOriginalPlatformDoes) {
+TEST_F(SettingsTest, AMissingFileReadsEmptyAndTheFirstWriteCreatesItWithCrLfLines) {
     for (const char* key : {"背景音乐文件", "生成相册文件", "随机效果", "相片数目"}) EXPECT_EQ(Read(key), "");
     EXPECT_FALSE(FileExists(Ini()));  // reading creates nothing
     ASSERT_TRUE(WriteIniText(Ini(), "album", "生成相册文件", "C:\\x\\a.tvq"));

@@ -16,13 +16,17 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/picture_store.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -104,7 +108,7 @@ class AxisTurnPlayerTest : public PlayerTest {
 };
 
 TEST_F(AxisTurnPlayerTest, TurnsThePictureOverAndBackInSixtySixFramesAPhase) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     ASSERT_EQ(CanvasWidth(stage), 655);
     SetCanvasPicture(stage.canvas, RedBluePicture(655, 470));
     const ByteSet before = CaptureCanvasImage(stage.canvas);
@@ -134,7 +138,7 @@ TEST_F(AxisTurnPlayerTest, TurnsThePictureOverAndBackInSixtySixFramesAPhase) {
 // With W a multiple of 20 the middle frame has no width and shows plain white; W = 640 ends each phase with
 // frame 65 (x = 650, width -660).
 TEST_F(AxisTurnPlayerTest, ACanvasWidthOfAMultipleOfTwentyHasAPlainWhiteMiddleFrame) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, 640);
     SetCanvasPicture(stage.canvas, RedBluePicture(640, 470));
     const ByteSet before = CaptureCanvasImage(stage.canvas);
@@ -156,7 +160,7 @@ TEST_F(AxisTurnPlayerTest, ACanvasWidthOfAMultipleOfTwentyHasAPlainWhiteMiddleFr
 // A canvas without width: each phase draws one frame (x = 10, width -20) of a picture that does not exist,
 // without pacing; the canvas ends visible with the (empty) first capture as its background picture.
 TEST_F(AxisTurnPlayerTest, ACanvasWithoutWidthHasOneUnpacedFrameAPhase) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, 0);
     CanvasFrameRecorder recorder(stage, false);
     PlayEffectAxisTurn();
@@ -166,8 +170,10 @@ TEST_F(AxisTurnPlayerTest, ACanvasWithoutWidthHasOneUnpacedFrameAPhase) {
     EXPECT_EQ(GetRect(stage.canvas), (Rect{0, -15, 0, 470}));
 }
 
-TEST_F(AxisTurnPlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
-    for (const int closeAt : {0, 70}) {
+// A window closed in a pacing step ends the run there (every player effect is checked for that with the
+// effect table); the pictures the run loaded are released all the same, in either phase.
+TEST_F(AxisTurnPlayerTest, ReleasesItsPicturesWhenTheWindowClosesInAPacingStep) {
+    for (const int closeAt : {10, 70}) {
         SCOPED_TRACE(closeAt);
         if (!Player().window.Exists()) {
             LoadPlayerWindow();
@@ -175,16 +181,13 @@ TEST_F(AxisTurnPlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
         }
         firstHandleAfterSetUp = LoadPicture(MakePictureBytes()) + 1;
         FreePicture(firstHandleAfterSetUp - 1);
-        const effects::Stage stage = effects::PlayerStage();
+        const effects::Stage stage = PlayerStage();
         SetCanvasPicture(stage.canvas, RedBluePicture(655, 470));
-        if (closeAt == 0) DestroyComponent(stage.window);
         CanvasFrameRecorder recorder(stage, false, [closeAt](int steps) {
             if (steps == closeAt) DestroyComponent(Player().window);
         });
         PlayEffectAxisTurn();
-        EXPECT_FALSE(stage.window.Exists());
-        // The close is carried out in the next event step; nothing follows it.
-        EXPECT_EQ(recorder.frames().size(), closeAt == 0 ? 1u : 71u);
+        ASSERT_FALSE(stage.window.Exists());
         ExpectHandlesReleased();
     }
 }
@@ -192,7 +195,7 @@ TEST_F(AxisTurnPlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
 // The preview: 40 frames a phase on the 390 px maker canvas, 39 of them followed by a repaint and 15 ms.
 TEST_F(MakerTest, AxisTurnPreviewTurnsThePictureOverAndBackWithPauses) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         ASSERT_EQ(CanvasWidth(stage), 390);
         SetCanvasPicture(stage.canvas, RedBluePicture(390, 220));
         const ByteSet before = CaptureCanvasImage(stage.canvas);
@@ -218,11 +221,11 @@ TEST_F(MakerTest, AxisTurnPreviewTurnsThePictureOverAndBackWithPauses) {
 // The maker's sample photo, with its white margins, comes back exactly as it was.
 TEST_F(MakerTest, AxisTurnPreviewLeavesTheSamplePhotoAsItWas) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage shownBefore = CanvasImage(stage.canvas);
-        SetInstantSleeps(true);
+        RecordingPacer pacer;
+        const PacerInUse inUse(stage.window, pacer);
         PreviewEffectAxisTurn();
-        SetInstantSleeps(false);
         EXPECT_TRUE(CanvasImage(stage.canvas) == shownBefore);
     });
 }

@@ -14,13 +14,17 @@
 
 #include "effects/cover_frames.h"
 #include "effects/stage.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -29,10 +33,11 @@ namespace {
 struct BlindsCase {
     std::string name;
     void (*run)();
-    int n;
-    // Strip i (from 1) after pass r; r = 0 is the strip as made. After pass r a strip covers from
-    // n·(i − 1) − r up to n·i − 2r along the effect's axis.
-    QRect (*strip)(int i, int r);
+    int n;  // the number of strips, also the thickness of each as made
+    // A strip (counted from 1) after a pass; pass 0 is the strip as made. After a pass, a strip covers from
+    // (strip − 1) times the thickness, less the pass, up to strip times the thickness, less twice the pass,
+    // along the effect's axis.
+    QRect (*strip)(int stripNumber, int pass);
     int farEdge;  // where the strips as made end together: their bottom ("a") or right edge ("b")
     QRect strip1AfterPass1;
     int sleepMs;
@@ -60,6 +65,15 @@ void ExpectRun(const CoverRecorder& recorder, const BlindsCase& c) {
         EXPECT_EQ(strip.last.height() * strip.last.width(), 0) << "strip " << i << " has thickness left";
         EXPECT_TRUE(strip.destroyed) << "strip " << i << " left behind";
     }
+    // Each strip is shown as soon as it is made, before the next is made; all go in the order made.
+    std::vector<std::string> history;
+    for (int i = 1; i <= c.n; ++i) {
+        history.push_back("made " + std::to_string(i));
+        history.push_back("shown " + std::to_string(i));
+    }
+    for (int i = 1; i <= c.n; ++i) history.push_back("destroyed " + std::to_string(i));
+    EXPECT_EQ(recorder.history(), history);
+
     QRect together;
     for (const CoverCopy& strip : strips) together = together.united(*strip.shownAt);
     const bool sideBySide = strips.size() > 1 && strips[0].shownAt->top() == strips[1].shownAt->top();
@@ -89,7 +103,7 @@ void ExpectStageUntouched(const effects::Stage& stage, const Rect& canvasBefore,
     EXPECT_EQ(GetRect(stage.canvas), canvasBefore);
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
 
 // Every strip lies in front of the canvas and behind the cover template (and so behind every component that
@@ -127,10 +141,10 @@ const BlindsCase kPreviewCases[] = {
 class BlindsPlayerRun : public PlayerTest, public ::testing::WithParamInterface<BlindsCase> {};
 
 TEST_P(BlindsPlayerRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, (Rect{0, -15, 655, 470}));
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     bool stackingChecked = false;
     {
         CoverRecorder* self = nullptr;
@@ -154,11 +168,11 @@ class BlindsPreviewRun : public MakerTest, public ::testing::WithParamInterface<
 
 TEST_P(BlindsPreviewRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const Rect canvasBefore = GetRect(stage.canvas);
         ASSERT_EQ(canvasBefore, (Rect{30, 175, 390, 220}));
         ASSERT_EQ(WindowWidth(stage), 450);
-        const int childrenBefore = ChildWidgetCount(stage.window);
+        const int childrenBefore = ComponentsOnWindow(stage.window);
         {
             CoverRecorder* self = nullptr;
             CoverRecorder recorder(stage.window, [&](int step) {
@@ -197,7 +211,7 @@ void PrintTo(const SmallCanvasCase& c, std::ostream* out) {
 void ExpectSmallCanvasRun(const effects::Stage& stage, const SmallCanvasCase& c) {
     MoveComponent(stage.canvas, c.canvas.left, c.canvas.top, c.canvas.width, c.canvas.height);
     ASSERT_EQ(GetRect(stage.canvas), c.canvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
         c.run();
@@ -243,7 +257,7 @@ const SmallCanvasCase kSmallPreviewCases[] = {
 class BlindsSmallPlayerCanvas : public PlayerTest, public ::testing::WithParamInterface<SmallCanvasCase> {};
 
 TEST_P(BlindsSmallPlayerCanvas, MakesOneStripOrNoneAndReturns) {
-    ExpectSmallCanvasRun(effects::PlayerStage(), GetParam());
+    ExpectSmallCanvasRun(PlayerStage(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPlayerCanvas, ::testing::ValuesIn(kSmallPlayerCases),
@@ -252,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPlayerCanvas, ::testing::ValuesIn(kS
 class BlindsSmallPreviewCanvas : public MakerTest, public ::testing::WithParamInterface<SmallCanvasCase> {};
 
 TEST_P(BlindsSmallPreviewCanvas, MakesOneStripOrNoneAndReturns) {
-    RunMaker([&] { ExpectSmallCanvasRun(effects::PreviewStage(), GetParam()); });
+    RunMaker([&] { ExpectSmallCanvasRun(PreviewStage(), GetParam()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Blinds, BlindsSmallPreviewCanvas, ::testing::ValuesIn(kSmallPreviewCases),
@@ -275,8 +289,8 @@ TEST_F(PlayerTest, BlindsHorizontalOnALowWindowMakesOneStrip) {
 // A resize between passes 5 and 6: from pass 6 on the strips are as wide as the new canvas; their number,
 // tops and heights go on as before (n is not read again).
 TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
-    const effects::Stage stage = effects::PlayerStage();
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const effects::Stage stage = PlayerStage();
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 5) MoveComponent(Player().window, kOmit, kOmit, 800, 600);
     });
@@ -299,43 +313,15 @@ TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
         EXPECT_EQ(strip.last, QRect(0, 23 * (i - 1) - 23, 795, 0));
         EXPECT_TRUE(strip.destroyed);
     }
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
-
-// The window closed ("退出" or its close button) in a pacing step: the run ends in that step without touching
-// the window again, and its strips go with the window.
-class BlindsWindowClosed : public PlayerTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(BlindsWindowClosed, EndsTheRunInThatPacingStep) {
-    const int closedInPass = GetParam();
-    const Window window = Player().window;
-    std::vector<QPointer<QWidget>> strips;
-    int stepsSeen = 0;
-    {
-        // Pass 1's pause: the close request is already waiting when the run starts.
-        if (closedInPass == 1) DestroyComponent(window);
-        CoverRecorder recorder(window, [&](int step) {
-            if (step == 2 * closedInPass - 1 && closedInPass > 1) DestroyComponent(window);
-        });
-        PlayEffectBlindsHorizontal();
-        stepsSeen = static_cast<int>(recorder.steps().size());
-        ASSERT_EQ(recorder.copies().size(), 23u);
-        for (const CoverCopy& copy : recorder.copies()) strips.push_back(copy.widget);
-    }
-    EXPECT_EQ(stepsSeen, 2 * closedInPass) << "the run went on after its window closed";
-    EXPECT_FALSE(window.Exists());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QWidget>& strip : strips) EXPECT_TRUE(strip.isNull());
-}
-
-INSTANTIATE_TEST_SUITE_P(Blinds, BlindsWindowClosed, ::testing::Values(1, 7, 22));
 
 // ---- What the user sees ----
 
 // After pass 5 the gaps between the strips show the picture and the strips white; after the run the picture
 // shows whole.
 TEST_F(PlayerTest, BlindsHorizontalShowsThePictureThroughTheGaps) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     SetCanvasPicture(stage.canvas, MakePicture(655, 470, QColor(200, 30, 40)));
     QImage afterPass5;
     CoverRecorder recorder(stage.window, [&](int step) {

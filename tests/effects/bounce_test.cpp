@@ -14,11 +14,15 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -49,7 +53,7 @@ void ExpectMoves(const CanvasFrameRecorder& recorder, PacingKind afterMove, cons
 class BouncePlayerTest : public PlayerTest {};
 
 TEST_F(BouncePlayerTest, FallsBouncesAndComesToRestAtTopZero) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     ASSERT_EQ(GetRect(stage.canvas), (Rect{0, -15, 655, 470}));
     CanvasFrameRecorder recorder(stage, false);
     PlayEffectBounce();
@@ -69,7 +73,7 @@ TEST_F(BouncePlayerTest, FallsBouncesAndComesToRestAtTopZero) {
 }
 
 TEST_F(BouncePlayerTest, ACanvasWithoutHeightMakesOneMoveOfNothing) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, kOmit, 0);
     CanvasFrameRecorder recorder(stage, false);
     PlayEffectBounce();
@@ -80,7 +84,7 @@ TEST_F(BouncePlayerTest, ACanvasWithoutHeightMakesOneMoveOfNothing) {
 TEST_F(BouncePlayerTest, InFullScreenEndsWhereItStarted) {
     OnMenuFullScreen();
     QCoreApplication::processEvents();
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const Rect start = GetRect(stage.canvas);
     ASSERT_EQ(start.top, 0);
     ASSERT_GT(start.height, 470);
@@ -95,7 +99,7 @@ TEST_F(BouncePlayerTest, InFullScreenEndsWhereItStarted) {
 // The canvas reaches its rest top for every start height: every later fall starts from speed 4 and every pass
 // ends nearer the rest top. A run that went on past 1000 moves would be stopped by closing the window.
 TEST_F(BouncePlayerTest, EndsAtTheRestTopForEveryCanvasHeight) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     // A narrow canvas, so that the many runs paint little.
     MoveComponent(stage.canvas, kOmit, kOmit, 8, kOmit);
     int longest = 0;
@@ -116,7 +120,7 @@ TEST_F(BouncePlayerTest, EndsAtTheRestTopForEveryCanvasHeight) {
 // A resize in a pacing step lays the canvas out again at top -15 with a new height; the bounce goes on from
 // there and still comes to rest at top 0.
 TEST_F(BouncePlayerTest, AResizeWhileItRunsLaysTheCanvasOutAgainAndItStillComesToRest) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     CanvasFrameRecorder recorder(stage, false, [](int steps) {
         if (steps == 2 * 13) MoveComponent(Player().window, kOmit, kOmit, 800, 600);  // during the first rise
     });
@@ -129,32 +133,11 @@ TEST_F(BouncePlayerTest, AResizeWhileItRunsLaysTheCanvasOutAgainAndItStillComesT
     EXPECT_EQ(recorder.frames()[2 * 13].rect.top, -15 - 32);
 }
 
-TEST_F(BouncePlayerTest, EndsQuietlyWhenTheWindowClosesInAPacingStep) {
-    for (const int closeAt : {0, 9}) {
-        SCOPED_TRACE(closeAt);
-        if (!Player().window.Exists()) {
-            LoadPlayerWindow();
-            QCoreApplication::processEvents();
-        }
-        const effects::Stage stage = effects::PlayerStage();
-        if (closeAt == 0) DestroyComponent(stage.window);
-        CanvasFrameRecorder recorder(stage, false, [closeAt](int steps) {
-            if (steps == closeAt) DestroyComponent(Player().window);
-        });
-        PlayEffectBounce();
-        EXPECT_FALSE(stage.window.Exists());
-        // The close is carried out in the first event step after it was asked for; nothing follows it.
-        ASSERT_FALSE(recorder.frames().empty());
-        EXPECT_EQ(recorder.frames().back().kind, PacingKind::ProcessEvents);
-        EXPECT_EQ(recorder.frames().size(), closeAt == 0 ? 1u : 11u);
-    }
-}
-
 // The preview.
 
 TEST_F(MakerTest, BouncePreviewComesToRestAtTheCanvasDesignTop) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         ASSERT_EQ(GetRect(stage.canvas), (Rect{30, 175, 390, 220}));
         CanvasFrameRecorder recorder(stage, false);
         PreviewEffectBounce();

@@ -14,13 +14,17 @@
 
 #include "effects/cover_frames.h"
 #include "effects/stage.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -31,7 +35,7 @@ void ExpectStageUntouched(const effects::Stage& stage, const Rect& canvasBefore,
     EXPECT_EQ(GetRect(stage.canvas), canvasBefore);
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
-    EXPECT_EQ(ChildWidgetCount(stage.window), childrenBefore);
+    EXPECT_EQ(ComponentsOnWindow(stage.window), childrenBefore);
 }
 
 // Both covers lie in front of the canvas and behind the cover template (and so behind every component that
@@ -76,7 +80,8 @@ void PrintTo(const DiagonalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The right-moving cover's left after k steps is s0 + k·p·W / H, accumulated step by step and truncated. The
+// The right-moving cover's left after some steps is its start plus steps · step · width / height, accumulated
+// step by step and truncated. The
 // exact quotient is the oracle; where it is a whole number the accumulated sum may fall short of it by a
 // rounding error, and then its truncation is one less.
 void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
@@ -88,6 +93,13 @@ void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
     } else {
         EXPECT_EQ(left, exact) << "step " << k;
     }
+}
+
+// Both covers are made and placed before either is shown; they are shown and destroyed in the order made.
+void ExpectCoverHistory(const CoverRecorder& recorder) {
+    const std::vector<std::string> history{"made 1",  "made 2",      "shown 1",
+                                           "shown 2", "destroyed 1", "destroyed 2"};
+    EXPECT_EQ(recorder.history(), history);
 }
 
 const DiagonalCase kDiagonalPlayer[] = {
@@ -117,8 +129,9 @@ const DiagonalCase kDiagonalPreview[] = {
      PacingKind::Repaint},
 };
 
-// Everything one run must show: both covers made over the canvas and shown, the pauses, after every step k
-// the right-moving cover at its accumulated left and the down-moving one at T + k·p, both sizes unchanged,
+// Everything one run must show: both covers made over the canvas and shown, the pauses, after every step
+// the right-moving cover at its accumulated left and the down-moving one that many steps lower, both sizes
+// unchanged,
 // and at the end both wholly outside the canvas and destroyed.
 // Runs an effect on the stage while recording its covers (checking their stacking at the first step), checks
 // the run, and checks that the stage is as it was before.
@@ -127,7 +140,7 @@ void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas,
                         CheckRun check, const Case& c) {
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, expectedCanvas);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder* self = nullptr;
         CoverRecorder recorder(stage.window, [&](int step) {
@@ -168,12 +181,13 @@ void ExpectDiagonalRun(const CoverRecorder& recorder, const DiagonalCase& c) {
     EXPECT_GT(down.last.top(), canvas.bottom()) << "the down-moving cover still on the canvas";
     EXPECT_TRUE(right.destroyed);
     EXPECT_TRUE(down.destroyed);
+    ExpectCoverHistory(recorder);
 }
 
 class DiagonalPlayerRun : public PlayerTest, public ::testing::WithParamInterface<DiagonalCase> {};
 
 TEST_P(DiagonalPlayerRun, UncoversTheCanvasFromItsTopLeftCorner) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     RunRecordingCovers(
         stage, GetParam().canvas, GetParam().run,
         [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
@@ -186,7 +200,7 @@ class DiagonalPreviewRun : public MakerTest, public ::testing::WithParamInterfac
 
 TEST_P(DiagonalPreviewRun, UncoversTheCanvasFromItsTopLeftCorner) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         RunRecordingCovers(
             stage, GetParam().canvas, GetParam().run,
             [](const CoverRecorder& recorder, const auto& c) { ExpectDiagonalRun(recorder, c); }, GetParam());
@@ -199,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalPreviewRun, ::testing::ValuesIn(kDiag
 // A resize in a pacing step: the end test uses the new height from the next step on, while the ratio, the
 // covers' sizes and the accumulator's step stay those of the run's start.
 TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 50) MoveComponent(Player().window, kOmit, kOmit, 660, 300);
     });
@@ -215,38 +229,10 @@ TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
     EXPECT_TRUE(recorder.copies()[1].destroyed);
 }
 
-// The window closed ("退出" or its close button) in a pacing step: the run ends in that step without touching
-// the window again, and its covers go with the window.
-class DiagonalWindowClosed : public PlayerTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(DiagonalWindowClosed, EndsTheRunInThatPacingStep) {
-    const int closedAfterStep = GetParam();
-    const Window window = Player().window;
-    std::vector<QPointer<QWidget>> covers;
-    int stepsSeen = 0;
-    {
-        // After step 1: the close request is already waiting when the run starts.
-        if (closedAfterStep == 1) DestroyComponent(window);
-        CoverRecorder recorder(window, [&](int step) {
-            if (step == 2 * closedAfterStep - 1 && closedAfterStep > 1) DestroyComponent(window);
-        });
-        PlayEffectDiagonalCurtain();
-        stepsSeen = static_cast<int>(recorder.steps().size());
-        ASSERT_EQ(recorder.copies().size(), 2u);
-        for (const CoverCopy& copy : recorder.copies()) covers.push_back(copy.widget);
-    }
-    EXPECT_EQ(stepsSeen, 2 * closedAfterStep) << "the run went on after its window closed";
-    EXPECT_FALSE(window.Exists());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (const QPointer<QWidget>& cover : covers) EXPECT_TRUE(cover.isNull());
-}
-
-INSTANTIATE_TEST_SUITE_P(Curtains, DiagonalWindowClosed, ::testing::Values(1, 40, 156));
-
 // Halfway through, the picture shows in the rectangle left of the right-moving cover and above the
 // down-moving one; white elsewhere. After the run it shows whole.
 TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     const QColor picture(30, 160, 60);
     SetCanvasPicture(stage.canvas, MakePicture(655, 470, picture));
     QImage afterStep50;
@@ -323,12 +309,13 @@ void ExpectSplitRun(const CoverRecorder& recorder, const SplitCase& c) {
     EXPECT_GE(lower.last.top(), c.canvas.top + c.canvas.height) << "the lower cover still on the canvas";
     EXPECT_TRUE(upper.destroyed);
     EXPECT_TRUE(lower.destroyed);
+    ExpectCoverHistory(recorder);
 }
 
 class SplitPlayerRun : public PlayerTest, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SplitPlayerRun, PartsTheCoversFromTheMiddleLine) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     RunRecordingCovers(
         stage, GetParam().canvas, GetParam().run,
         [](const CoverRecorder& recorder, const auto& c) { ExpectSplitRun(recorder, c); }, GetParam());
@@ -341,7 +328,7 @@ class SplitPreviewRun : public MakerTest, public ::testing::WithParamInterface<S
 
 TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
     RunMaker([&] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         ASSERT_EQ(WindowWidth(stage), 450);
         RunRecordingCovers(
             stage, GetParam().canvas, GetParam().run,
@@ -352,10 +339,10 @@ TEST_P(SplitPreviewRun, PartsTheCoversFromTheMiddleLine) {
 INSTANTIATE_TEST_SUITE_P(Curtains, SplitPreviewRun, ::testing::ValuesIn(kSplitPreview),
                          ::testing::PrintToStringParamName());
 
-// An odd height: each cover is trunc(H / 2) high and the lower one starts at trunc(T + H / 2), so the
-// canvas's bottom row is never covered; the run has floor(H / 4) + 1 steps.
+// An odd height: each cover is trunc(height / 2) high and the lower one starts at trunc(top + height / 2), so
+// the canvas's bottom row is never covered; the run has floor(height / 4) + 1 steps.
 TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 471);
     CoverRecorder recorder(stage.window);
     PlayEffectSplitOpen();
@@ -368,6 +355,21 @@ TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
     EXPECT_EQ(recorder.steps().size(), 2u * 117);
     EXPECT_EQ(recorder.copies()[0].last.top(), -15 - 2 * 118);
     EXPECT_EQ(recorder.copies()[1].last.top(), 220 + 2 * 118);
+}
+
+// A middle line above the window's client area: T + H / 2 = -15 + 3.5 is truncated toward zero, to -11, not
+// rounded down to -12. The covers are 3 pixels high; the run has floor(7 / 4) + 1 = 2 steps.
+TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
+    const effects::Stage stage = PlayerStage();
+    MoveComponent(stage.canvas, 0, -15, 655, 7);
+    CoverRecorder recorder(stage.window);
+    PlayEffectSplitOpen();
+    ASSERT_EQ(recorder.copies().size(), 2u);
+    EXPECT_EQ(*recorder.copies()[0].shownAt, QRect(0, -15, 655, 3));
+    EXPECT_EQ(*recorder.copies()[1].shownAt, QRect(0, -11, 655, 3));
+    EXPECT_EQ(recorder.steps().size(), 2u);
+    EXPECT_EQ(recorder.copies()[0].last.top(), -15 - 2 * 2);
+    EXPECT_EQ(recorder.copies()[1].last.top(), -11 + 2 * 2);
 }
 
 // ---- A canvas without height (after the dissolve laid the player out over a client area of no height) ----
@@ -386,9 +388,9 @@ void PrintTo(const NoHeightCase& c, std::ostream* out) {
 class CurtainOnNoHeight : public PlayerTest, public ::testing::WithParamInterface<NoHeightCase> {};
 
 TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
-    const effects::Stage stage = effects::PlayerStage();
+    const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 0);
-    const int childrenBefore = ChildWidgetCount(stage.window);
+    const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
         GetParam().run();

@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPoint>
 #include <QTimer>
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,15 +19,19 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/random.h"
 #include "platform/window.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/pictures.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -121,9 +127,9 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     const QImage slide = PatternImage(c.width, c.height);
     ShowSlide(PngBytes(slide));
     const Window window = Player().window;
-    const qsizetype widgets = ChildWidgetCount(window);
+    const qsizetype widgets = WidgetsInWindow(window);
 
-    CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+    CanvasFrameRecorder recorder(PlayerStage(), false);
     PlayEffectDissolve();
 
     // The slide is revealed in a single event step after the canvas was cleared, and no pause.
@@ -136,7 +142,7 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     EXPECT_TRUE(IsVisible(Player().canvas));
     EXPECT_FALSE(IsVisible(Player().box));
     EXPECT_TRUE(GetCanvasPicture(Player().canvas).empty());
-    EXPECT_EQ(ChildWidgetCount(window), widgets) << "the copy of the canvas was left behind";
+    EXPECT_EQ(WidgetsInWindow(window), widgets) << "the copy of the canvas was left behind";
     const QImage shown = CanvasImage(Player().canvas);
     ASSERT_EQ(shown.size(), QSize(c.width, c.height));
     EXPECT_TRUE(shown == Dissolved(slide));
@@ -151,7 +157,8 @@ TEST_F(DissolvePlayerTest, TheCanvasStaysOverTheClientAreaUntilTheWindowLaysItOu
     PlayEffectDissolve();
     const Window window = Player().window;
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, GetClientWidth(window), GetClientHeight(window)}));
-    Wait(50);
+    // Events that wait to be handled do not lay it out again.
+    QCoreApplication::processEvents();
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, GetClientWidth(window), GetClientHeight(window)}));
 
     MoveComponent(window, kOmit, kOmit, 700, 500);
@@ -167,7 +174,7 @@ TEST_F(DissolvePlayerTest, DoesNothingWhileTheWindowIsMinimised) {
     QCoreApplication::processEvents();
     ASSERT_EQ(GetClientWidth(Player().window), 0);
 
-    CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+    CanvasFrameRecorder recorder(PlayerStage(), false);
     SeedRandom(99);
     PlayEffectDissolve();
 
@@ -181,7 +188,7 @@ TEST_F(DissolvePlayerTest, DoesNothingWhileTheWindowIsMinimised) {
 TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
     ShowSlide(ByteSet::FromString("not a picture at all"));
     ASSERT_TRUE(GetCanvasPicture(Player().canvas).empty());
-    const qsizetype widgets = ChildWidgetCount(Player().window);
+    const qsizetype widgets = WidgetsInWindow(Player().window);
 
     PlayEffectDissolve();
 
@@ -189,7 +196,7 @@ TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
     EXPECT_EQ(shown.size(), QSize(GetClientWidth(Player().window), GetClientHeight(Player().window)));
     EXPECT_TRUE(AllWhite(shown));
     EXPECT_TRUE(IsVisible(Player().canvas));
-    EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+    EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
 }
 
 // A client area under one block wide or high has no whole block to dissolve: the run fills the client area
@@ -200,9 +207,9 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
         SizeClientArea(c.width, c.height);
         const ByteSet slide = MakePicture(c.width, c.height, Qt::red);
         ShowSlide(slide);
-        const qsizetype widgets = ChildWidgetCount(Player().window);
+        const qsizetype widgets = WidgetsInWindow(Player().window);
 
-        CanvasFrameRecorder recorder(effects::PlayerStage(), false);
+        CanvasFrameRecorder recorder(PlayerStage(), false);
         SeedRandom(7);
         PlayEffectDissolve();
 
@@ -214,7 +221,7 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
         const QImage shown = CanvasImage(Player().canvas);
         ASSERT_EQ(shown.size(), QSize(c.width, c.height));
         EXPECT_EQ(shown.pixel(c.width - 1, c.height - 1), qRgb(255, 0, 0));
-        EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+        EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
     }
 }
 
@@ -227,7 +234,7 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
         SizeClientArea(600, 400);
         const ByteSet slide = PngBytes(PatternImage(600, 400));
         ShowSlide(slide);
-        const qsizetype widgets = ChildWidgetCount(Player().window);
+        const qsizetype widgets = WidgetsInWindow(Player().window);
         QTimer::singleShot(
             0, [outer] { MoveComponent(Player().window, kOmit, kOmit, outer.width, outer.height); });
 
@@ -239,20 +246,8 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
         const QImage shown = CanvasImage(Player().canvas);
         SetCanvasPicture(Player().canvas, slide);
         EXPECT_TRUE(shown == CanvasImage(Player().canvas)) << "the slide is not laid out for the new size";
-        EXPECT_EQ(ChildWidgetCount(Player().window), widgets);
+        EXPECT_EQ(WidgetsInWindow(Player().window), widgets);
     }
-}
-
-TEST_F(DissolvePlayerTest, EndsQuietlyWhenTheWindowClosesWhileEventsAreHandled) {
-    ShowSlide(PngBytes(PatternImage(300, 200)));
-    const effects::Stage stage = effects::PlayerStage();
-    CanvasFrameRecorder recorder(stage, false);
-    // "退出" chosen just before: the close request waits until the run handles events.
-    DestroyComponent(Player().window);
-    PlayEffectDissolve();
-    EXPECT_EQ(recorder.frames().size(), 1u);
-    EXPECT_FALSE(stage.window.Exists());
-    EXPECT_FALSE(stage.canvas.Exists());
 }
 
 // The preview.
@@ -265,10 +260,10 @@ class DissolvePreviewTest : public MakerTest {
 
 TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPauses) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage design = DesignImage();
         ASSERT_EQ(design.size(), QSize(390, 220));
-        const qsizetype widgets = ChildWidgetCount(stage.window);
+        const qsizetype widgets = WidgetsInWindow(stage.window);
 
         CanvasFrameRecorder recorder(stage, true);
         SeedRandom(2024);
@@ -337,14 +332,61 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPau
         EXPECT_TRUE(IsVisible(stage.canvas));
         EXPECT_FALSE(IsVisible(stage.box));
         EXPECT_TRUE(GetCanvasPicture(stage.canvas).empty());
-        EXPECT_EQ(ChildWidgetCount(stage.window), widgets);
+        EXPECT_EQ(WidgetsInWindow(stage.window), widgets);
+    });
+}
+
+// The order of the blocks as the generator's formula fixes it for a seed: the grid of block corners, row by
+// row, after the exchanges, each drawing a column, a row, a column and a row from the run time's generator
+// (state := state · 214013 + 2531011, the number its bits 16 to 30, a draw low + number mod the span).
+std::vector<std::vector<QPoint>> ShuffledBlocks(unsigned seed, int rows, int cols, int exchanges) {
+    std::vector<std::vector<QPoint>> grid(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col)
+            grid[static_cast<std::size_t>(row)].emplace_back(4 * col, 4 * row);
+    }
+    std::uint32_t state = seed;
+    const auto draw = [&state](int high) {
+        state = state * 214013u + 2531011u;
+        return static_cast<std::size_t>(((state >> 16) & 0x7FFFu) % static_cast<std::uint32_t>(high));
+    };
+    for (int n = 0; n < exchanges; ++n) {
+        const std::size_t col1 = draw(cols), row1 = draw(rows), col2 = draw(cols), row2 = draw(rows);
+        std::swap(grid[row1][col1], grid[row2][col2]);
+    }
+    return grid;
+}
+
+// With a fixed seed the pause after each row of the grid shows exactly the blocks of the rows read so far:
+// the grid is read row by row, and the blocks of a row are those the exchanges put there.
+TEST_F(DissolvePreviewTest, RevealsTheShuffledGridRowByRowForAFixedSeed) {
+    RunMaker([] {
+        const effects::Stage stage = PreviewStage();
+        const QImage design = DesignImage();
+        CanvasFrameRecorder recorder(stage, true);
+        SeedRandom(31337);
+        PreviewEffectDissolve();
+        ASSERT_EQ(recorder.frames().size(), 56u);
+
+        const std::vector<std::vector<QPoint>> grid = ShuffledBlocks(31337, 55, 97, 50000);
+        QImage expected(design.size(), QImage::Format_RGB32);
+        expected.fill(kWhite);
+        for (std::size_t row = 0; row < grid.size(); ++row) {
+            for (const QPoint& corner : grid[row]) {
+                for (int y = corner.y(); y < corner.y() + 4; ++y) {
+                    for (int x = corner.x(); x < corner.x() + 4; ++x)
+                        expected.setPixel(x, y, design.pixel(x, y));
+                }
+            }
+            ASSERT_TRUE(recorder.frames()[row + 1].image == expected) << "after row " << row + 1;
+        }
     });
 }
 
 // Whatever an earlier preview left on the canvas, the dissolve reveals the maker's sample photo.
 TEST_F(DissolvePreviewTest, RevealsTheDesignPictureWhateverTheCanvasShowed) {
     RunMaker([] {
-        const effects::Stage stage = effects::PreviewStage();
+        const effects::Stage stage = PreviewStage();
         const QImage expected = Dissolved(DesignImage());
         struct Before {
             const char* name;
@@ -355,14 +397,14 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureWhateverTheCanvasShowed) {
             {"no picture", [] { SetCanvasPicture(Maker().canvas, {}); }},
             {"what a dissolve left", [] { PreviewEffectDissolve(); }},
         };
-        SetInstantSleeps(true);
+        RecordingPacer pacer;
+        const PacerInUse inUse(stage.window, pacer);
         for (const Before& before : cases) {
             SCOPED_TRACE(before.name);
             before.prepare();
             PreviewEffectDissolve();
             EXPECT_TRUE(CanvasImage(stage.canvas) == expected);
         }
-        SetInstantSleeps(false);
     });
 }
 

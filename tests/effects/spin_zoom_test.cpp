@@ -13,15 +13,21 @@
 #include <vector>
 
 #include "effects/stage.h"
+#include "effects/window_widgets.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
+#include "visibility_log.h"
 
 using namespace platform;
 using effects::Stage;
@@ -47,6 +53,12 @@ struct SpinZoomCase {
     int framesMadeUnseen;  // made after the last frame shown, and destroyed without a pacing step
     PacingKind frameKind;
     int pauseMs;  // between two frames shown; 0 for none
+    // The turn of every frame shown, trunc(frame number · zoom step / 2.7) degrees over reals, in order
+    // (shown modulo 360).
+    std::vector<int> angles;
+    // Where every frame shown was made, unturned: the box's origin from the corner; from the centre, a top
+    // left corner that climbs from the middle of the box to its origin.
+    std::vector<std::pair<int, int>> places;
 };
 
 void PrintTo(const SpinZoomCase& c, std::ostream* os) {
@@ -55,10 +67,6 @@ void PrintTo(const SpinZoomCase& c, std::ostream* os) {
 
 std::string CaseName(const ::testing::TestParamInfo<SpinZoomCase>& info) {
     return info.param.name;
-}
-
-int ChildWidgets(const Component& window) {
-    return static_cast<int>(detail::WidgetOf(window)->findChildren<QWidget*>().size());
 }
 
 int Zoomed(int length, int zoom) {
@@ -88,15 +96,22 @@ void ExpectFrame(const SpriteFrame& frame, const FrameSpec& want, const SpinZoom
 void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
     const ByteSet canvasImage = CaptureCanvasImage(stage.canvas);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     ASSERT_FALSE(IsVisible(stage.box));
 
     std::vector<SpriteFrame> steps;
+    std::vector<std::string> visibility;
     {
+        const VisibilityLog log(stage);
         SpriteFrameRecorder recorder(stage);
         c.run();
         steps = recorder.steps();
+        visibility = log.entries();
     }
+    // The canvas goes before the box comes, and comes back before the box goes: the stage never shows both
+    // hidden.
+    EXPECT_EQ(visibility,
+              (std::vector<std::string>{"canvas hidden", "box shown", "box hidden", "canvas shown"}));
 
     std::vector<std::pair<PacingKind, int>> expectedSteps;
     for (int i = 1; i <= c.framesShown; ++i) {
@@ -111,6 +126,7 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
     }
     EXPECT_EQ(pacing, expectedSteps);
     ASSERT_EQ(static_cast<int>(shown.size()), c.framesShown);
+    ASSERT_EQ(static_cast<int>(c.angles.size()), c.framesShown);
 
     // Every frame shows one new object on the box over the hidden canvas, one zoom step larger than the last.
     for (int i = 0; i < c.framesShown; ++i) {
@@ -119,6 +135,10 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
         EXPECT_TRUE(shown[i].boxVisible);
         EXPECT_FALSE(shown[i].canvasVisible);
         EXPECT_EQ(shown[i].sprites[0].zoom, (i + 1) * c.zoomStep);
+        EXPECT_EQ(shown[i].sprites[0].angle, c.angles[static_cast<std::size_t>(i)] % 360);
+        const std::pair<int, int> place =
+            c.places.empty() ? std::make_pair(0, 0) : c.places[static_cast<std::size_t>(i)];
+        EXPECT_EQ(MadeAt(shown[i].sprites[0], c.width, c.height), place);
         if (i > 0) {
             EXPECT_EQ(shown[i].sprites[0].id, shown[i - 1].sprites[0].id + 1);
         }
@@ -130,7 +150,7 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(CaptureCanvasImage(stage.canvas), canvasImage);
     // The template keeps the capture and the zoom of the last frame made.
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), canvasImage);
@@ -146,87 +166,125 @@ void RunAndCheck(const SpinZoomCase& c, const Stage& stage) {
 class SpinZoomPlayerTest : public PlayerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
 
 TEST_P(SpinZoomPlayerTest, ShowsTheWorkedFrames) {
-    RunAndCheck(GetParam(), effects::PlayerStage());
+    RunAndCheck(GetParam(), PlayerStage());
 }
 
-// On 795 x 470 (s = 38) frame 25 has zoom exactly 950: it does not end the frames.
-INSTANTIATE_TEST_SUITE_P(Frames, SpinZoomPlayerTest,
-                         ::testing::Values(SpinZoomCase{"Centre655x470",
-                                                        PlayEffectSpinZoomCentre,
-                                                        655,
-                                                        470,
-                                                        34,
-                                                        27,
-                                                        {34, 315, 226, 12},
-                                                        {918, 11, 7, 340},
-                                                        1,
-                                                        PacingKind::ProcessEvents,
-                                                        0},
-                                           SpinZoomCase{"Corner655x470",
-                                                        PlayEffectSpinZoomCorner,
-                                                        655,
-                                                        470,
-                                                        34,
-                                                        28,
-                                                        {34, 0, 0, 12},
-                                                        {952, 0, 0, 352},
-                                                        0,
-                                                        PacingKind::ProcessEvents,
-                                                        0},
-                                           SpinZoomCase{"Centre795x470",
-                                                        PlayEffectSpinZoomCentre,
-                                                        795,
-                                                        470,
-                                                        38,
-                                                        25,
-                                                        {38, 381, 225, 14},
-                                                        {950, 0, 0, 351},
-                                                        1,
-                                                        PacingKind::ProcessEvents,
-                                                        0},
-                                           SpinZoomCase{"Corner795x470",
-                                                        PlayEffectSpinZoomCorner,
-                                                        795,
-                                                        470,
-                                                        38,
-                                                        26,
-                                                        {38, 0, 0, 14},
-                                                        {988, 0, 0, 5},
-                                                        0,
-                                                        PacingKind::ProcessEvents,
-                                                        0}),
-                         CaseName);
+// On 795 x 470 (zoom step 38) frame 25 has zoom exactly 950: it does not end the frames.
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpinZoomPlayerTest,
+    ::testing::Values(
+        SpinZoomCase{"Centre655x470",
+                     PlayEffectSpinZoomCentre,
+                     655,
+                     470,
+                     34,
+                     27,
+                     {34, 315, 226, 12},
+                     {918, 11, 7, 340},
+                     1,
+                     PacingKind::ProcessEvents,
+                     0,
+                     {12,  25,  37,  50,  62,  75,  88,  100, 113, 125, 138, 151, 163, 176,
+                      188, 201, 214, 226, 239, 251, 264, 277, 289, 302, 314, 327, 340},
+                     {{315, 226}, {304, 218}, {292, 209}, {280, 201}, {268, 192}, {257, 184}, {245, 176},
+                      {233, 167}, {222, 159}, {210, 150}, {198, 142}, {186, 134}, {175, 125}, {163, 117},
+                      {151, 108}, {139, 100}, {128, 92},  {116, 83},  {104, 75},  {93, 66},   {81, 58},
+                      {69, 49},   {57, 41},   {46, 33},   {34, 24},   {22, 16},   {11, 7}}},
+        SpinZoomCase{"Corner655x470",
+                     PlayEffectSpinZoomCorner,
+                     655,
+                     470,
+                     34,
+                     28,
+                     {34, 0, 0, 12},
+                     {952, 0, 0, 352},
+                     0,
+                     PacingKind::ProcessEvents,
+                     0,
+                     {12,  25,  37,  50,  62,  75,  88,  100, 113, 125, 138, 151, 163, 176,
+                      188, 201, 214, 226, 239, 251, 264, 277, 289, 302, 314, 327, 340, 352},
+                     {}},
+        SpinZoomCase{"Centre795x470",
+                     PlayEffectSpinZoomCentre,
+                     795,
+                     470,
+                     38,
+                     25,
+                     {38, 381, 225, 14},
+                     {950, 0, 0, 351},
+                     1,
+                     PacingKind::ProcessEvents,
+                     0,
+                     {14,  28,  42,  56,  70,  84,  98,  112, 126, 140, 154, 168, 182,
+                      197, 211, 225, 239, 253, 267, 281, 295, 309, 323, 337, 351},
+                     {{381, 225}, {365, 216}, {349, 206}, {333, 197}, {318, 188}, {302, 178}, {286, 169},
+                      {270, 159}, {254, 150}, {238, 141}, {222, 131}, {206, 122}, {190, 112}, {174, 103},
+                      {159, 94},  {143, 84},  {127, 75},  {111, 65},  {95, 56},   {79, 47},   {63, 37},
+                      {47, 28},   {31, 18},   {15, 9},    {0, 0}}},
+        SpinZoomCase{"Corner795x470",
+                     PlayEffectSpinZoomCorner,
+                     795,
+                     470,
+                     38,
+                     26,
+                     {38, 0, 0, 14},
+                     {988, 0, 0, 5},
+                     0,
+                     PacingKind::ProcessEvents,
+                     0,
+                     {14,  28,  42,  56,  70,  84,  98,  112, 126, 140, 154, 168, 182,
+                      197, 211, 225, 239, 253, 267, 281, 295, 309, 323, 337, 351, 365},
+                     {}}),
+    CaseName);
 
 class SpinZoomPreviewTest : public MakerTest, public ::testing::WithParamInterface<SpinZoomCase> {};
 
 TEST_P(SpinZoomPreviewTest, ShowsTheWorkedFrames) {
-    RunMaker([&] { RunAndCheck(GetParam(), effects::PreviewStage()); });
+    RunMaker([&] { RunAndCheck(GetParam(), PreviewStage()); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SpinZoomPreviewTest,
-                         ::testing::Values(SpinZoomCase{"Centre390x220",
-                                                        PreviewEffectSpinZoomCentre,
-                                                        390,
-                                                        220,
-                                                        18,
-                                                        52,
-                                                        {18, 191, 107, 6},
-                                                        {936, 2, 1, 346},
-                                                        1,
-                                                        PacingKind::Repaint,
-                                                        0},
-                                           SpinZoomCase{"Corner390x220",
-                                                        PreviewEffectSpinZoomCorner,
-                                                        390,
-                                                        220,
-                                                        18,
-                                                        53,
-                                                        {18, 0, 0, 6},
-                                                        {954, 0, 0, 353},
-                                                        0,
-                                                        PacingKind::Repaint,
-                                                        10}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpinZoomPreviewTest,
+    ::testing::Values(
+        SpinZoomCase{
+            "Centre390x220",
+            PreviewEffectSpinZoomCentre,
+            390,
+            220,
+            18,
+            52,
+            {18, 191, 107, 6},
+            {936, 2, 1, 346},
+            1,
+            PacingKind::Repaint,
+            0,
+            {6,   13,  20,  26,  33,  40,  46,  53,  59,  66,  73,  80,  86,  93,  100, 106, 113, 119,
+             126, 133, 140, 146, 153, 160, 166, 173, 180, 186, 193, 200, 206, 213, 219, 226, 233, 239,
+             246, 253, 260, 266, 273, 280, 286, 293, 300, 306, 313, 320, 326, 333, 340, 346},
+            {{191, 107}, {187, 105}, {183, 103}, {180, 101}, {176, 99}, {172, 97}, {169, 95}, {165, 93},
+             {161, 91},  {158, 89},  {154, 87},  {150, 84},  {146, 82}, {143, 80}, {139, 78}, {135, 76},
+             {132, 74},  {128, 72},  {124, 70},  {121, 68},  {117, 66}, {113, 64}, {110, 62}, {106, 59},
+             {102, 57},  {98, 55},   {95, 53},   {91, 51},   {87, 49},  {84, 47},  {80, 45},  {76, 43},
+             {73, 41},   {69, 39},   {65, 37},   {61, 34},   {58, 32},  {54, 30},  {50, 28},  {47, 26},
+             {43, 24},   {39, 22},   {36, 20},   {32, 18},   {28, 16},  {25, 14},  {21, 12},  {17, 9},
+             {13, 7},    {10, 5},    {6, 3},     {2, 1}}},
+        SpinZoomCase{
+            "Corner390x220",
+            PreviewEffectSpinZoomCorner,
+            390,
+            220,
+            18,
+            53,
+            {18, 0, 0, 6},
+            {954, 0, 0, 353},
+            0,
+            PacingKind::Repaint,
+            10,
+            {6,   13,  20,  26,  33,  40,  46,  53,  59,  66,  73,  80,  86,  93,  100, 106, 113, 119,
+             126, 133, 140, 146, 153, 160, 166, 173, 180, 186, 193, 200, 206, 213, 219, 226, 233, 239,
+             246, 253, 260, 266, 273, 280, 286, 293, 300, 306, 313, 320, 326, 333, 340, 346, 353},
+            {}}),
+    CaseName);
 
 // Canvases at and below the smallest that still gives a zoom step: below it (s = 0) the run ends at once
 // instead of looping; from it on the frames end as on any canvas.
@@ -244,7 +302,7 @@ void PrintTo(const SmallCanvas& c, std::ostream* os) {
 void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int framesExpected) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     int framesShown = 0;
     {
         SpriteFrameRecorder recorder(stage);
@@ -255,19 +313,19 @@ void RunSmallCanvas(const SmallCanvas& c, const Stage& stage, void (*run)(), int
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), CaptureCanvasImage(stage.canvas));
 }
 
 class SpinZoomSmallCanvasTest : public PlayerTest, public ::testing::WithParamInterface<SmallCanvas> {};
 
 TEST_P(SpinZoomSmallCanvasTest, EndsWithTheCanvasShowing) {
-    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCentre, GetParam().centreFrames);
-    RunSmallCanvas(GetParam(), effects::PlayerStage(), PlayEffectSpinZoomCorner, GetParam().cornerFrames);
+    RunSmallCanvas(GetParam(), PlayerStage(), PlayEffectSpinZoomCentre, GetParam().centreFrames);
+    RunSmallCanvas(GetParam(), PlayerStage(), PlayEffectSpinZoomCorner, GetParam().cornerFrames);
 }
 
 // 20 x 13 gives s = 1: 950 frames from the centre, 951 from the corner. A canvas without height (the dissolve
-// can leave one) has s = 19 and no aspect; its frames still end.
+// can leave one) has a zoom step of 19 and no aspect; its frames still end.
 INSTANTIATE_TEST_SUITE_P(Canvases, SpinZoomSmallCanvasTest,
                          ::testing::Values(SmallCanvas{20, 12, 0, 0}, SmallCanvas{1, 1, 0, 0},
                                            SmallCanvas{0, 0, 0, 0}, SmallCanvas{20, 13, 950, 951},
@@ -276,8 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Canvases, SpinZoomSmallCanvasTest,
 TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
     RunMaker([] {
         const SmallCanvas c{16, 16, 0, 0};
-        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCentre, 0);
-        RunSmallCanvas(c, effects::PreviewStage(), PreviewEffectSpinZoomCorner, 0);
+        RunSmallCanvas(c, PreviewStage(), PreviewEffectSpinZoomCentre, 0);
+        RunSmallCanvas(c, PreviewStage(), PreviewEffectSpinZoomCorner, 0);
     });
 }
 
@@ -286,7 +344,7 @@ TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
 class SpinZoomResizeTest : public PlayerTest {};
 
 TEST_F(SpinZoomResizeTest, CentreFollowsTheCanvasHeightFromFrameToFrame) {
-    const Stage stage = effects::PlayerStage();
+    const Stage stage = PlayerStage();
     std::vector<SpriteFrame> shown;
     {
         SpriteFrameRecorder recorder(stage, [&](int step) {
@@ -301,40 +359,5 @@ TEST_F(SpinZoomResizeTest, CentreFollowsTheCanvasHeightFromFrameToFrame) {
     EXPECT_EQ(shown[10].sprites[0].zoom, 374);
     EXPECT_EQ(MadeAt(shown[10].sprites[0], 655, 470), std::make_pair(198, 92));
 }
-
-// The player window closed by an event handled in a pacing step: the run ends at that step.
-struct ClosedDuringRun {
-    const char* name;
-    void (*run)();
-    int closeAfterStep;  // 0: closed before the run, handled in its first pacing step
-};
-
-void PrintTo(const ClosedDuringRun& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string ClosedName(const ::testing::TestParamInfo<ClosedDuringRun>& param) {
-    return param.param.name;
-}
-
-class SpinZoomWindowClosedTest : public PlayerTest, public ::testing::WithParamInterface<ClosedDuringRun> {};
-
-TEST_P(SpinZoomWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
-    const ClosedDuringRun c = GetParam();
-    const Stage stage = effects::PlayerStage();
-    const int steps = RunClosingThePlayerAfter(stage, c.closeAfterStep, c.run);
-    EXPECT_EQ(steps, c.closeAfterStep + 1);
-    EXPECT_FALSE(Player().window.Exists());
-    EXPECT_FALSE(stage.box.Exists());
-}
-
-// Corner after step 27: the close is handled in the pacing step of the last frame, before its zoom test.
-INSTANTIATE_TEST_SUITE_P(Runs, SpinZoomWindowClosedTest,
-                         ::testing::Values(ClosedDuringRun{"CentreBeforeTheRun", PlayEffectSpinZoomCentre, 0},
-                                           ClosedDuringRun{"CentreMidway", PlayEffectSpinZoomCentre, 10},
-                                           ClosedDuringRun{"CornerBeforeTheRun", PlayEffectSpinZoomCorner, 0},
-                                           ClosedDuringRun{"CornerAtTheLastFrame", PlayEffectSpinZoomCorner,
-                                                           27}),
-                         ClosedName);
 
 }  // namespace

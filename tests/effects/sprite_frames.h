@@ -1,16 +1,17 @@
 #pragma once
 // Records what an effect on the animation box shows at every pacing step: the step itself, the box's objects,
-// and whether the box and the canvas are visible. Sleeps are instant while a recorder lives.
+// and whether the box and the canvas are visible. The recorder paces the stage while it lives: its sleeps
+// return at once.
 #include <functional>
 #include <vector>
 
 #include "effects/stage.h"
 #include "platform/animation_box.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
+#include "support/recording_pacer.h"
 
 struct SpriteFrame {
-    platform::PacingKind kind = platform::PacingKind::Sleep;
+    PacingKind kind = PacingKind::Sleep;
     int ms = 0;
     std::vector<platform::SpriteState> sprites;
     bool boxVisible = false;
@@ -21,18 +22,14 @@ class SpriteFrameRecorder {
   public:
     // `afterStep` runs after each step has been recorded, with the number of steps so far.
     explicit SpriteFrameRecorder(const effects::Stage& stage, std::function<void(int)> afterStep = {})
-        : stage_(stage), afterStep_(std::move(afterStep)) {
-        platform::SetInstantSleeps(true);
-        platform::SetPacingObserver([this](platform::PacingKind kind, int ms) {
-            steps_.push_back({kind, ms, platform::GetSpriteStates(stage_.box),
-                              platform::IsVisible(stage_.box), platform::IsVisible(stage_.canvas)});
-            if (afterStep_) afterStep_(static_cast<int>(steps_.size()));
-        });
-    }
-    ~SpriteFrameRecorder() {
-        platform::SetPacingObserver({});
-        platform::SetInstantSleeps(false);
-    }
+        : stage_(stage),
+          afterStep_(std::move(afterStep)),
+          pacer_([this](PacingKind kind, int ms) {
+              steps_.push_back({kind, ms, platform::GetSpriteStates(stage_.box),
+                                platform::IsVisible(stage_.box), platform::IsVisible(stage_.canvas)});
+              if (afterStep_) afterStep_(static_cast<int>(steps_.size()));
+          }),
+          inUse_(stage.window, pacer_) {}
     SpriteFrameRecorder(const SpriteFrameRecorder&) = delete;
     SpriteFrameRecorder& operator=(const SpriteFrameRecorder&) = delete;
 
@@ -41,7 +38,7 @@ class SpriteFrameRecorder {
     std::vector<SpriteFrame> shown() const {
         std::vector<SpriteFrame> frames;
         for (const SpriteFrame& step : steps_) {
-            if (step.kind != platform::PacingKind::Sleep) frames.push_back(step);
+            if (step.kind != PacingKind::Sleep) frames.push_back(step);
         }
         return frames;
     }
@@ -50,15 +47,6 @@ class SpriteFrameRecorder {
     effects::Stage stage_;
     std::function<void(int)> afterStep_;
     std::vector<SpriteFrame> steps_;
+    RecordingPacer pacer_;
+    PacerInUse inUse_;
 };
-
-// Runs a player effect and closes the player window after the given pacing step (0: before the run, so that
-// the close is handled in its first step); gives the number of pacing steps the run took.
-inline int RunClosingThePlayerAfter(const effects::Stage& stage, int closeAfterStep, void (*run)()) {
-    if (closeAfterStep == 0) platform::DestroyComponent(stage.window);
-    SpriteFrameRecorder recorder(stage, [&](int step) {
-        if (step == closeAfterStep) platform::DestroyComponent(stage.window);
-    });
-    run();
-    return static_cast<int>(recorder.steps().size());
-}

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 #include "effects/real_math.h"
-#include "platform/pacing.h"
+#include "player/player_stage.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 using namespace effects;
@@ -31,11 +33,10 @@ TEST(RealMath, ComparesWithTolerance) {
     EXPECT_TRUE(RealGreater(5.0 + 1e-6, 5.0));
     EXPECT_FALSE(RealLess(5.0 - 1e-8, 5.0));
     EXPECT_TRUE(RealLess(5.0 - 1e-6, 5.0));
-    EXPECT_TRUE(RealEqual(5.0 + 1e-8, 5.0));
-    // n > H / 2 with H = 441 holds from n = 221 on.
+    // A count above half a height of 441 holds from 221 on.
     EXPECT_FALSE(RealGreater(220, 441.0 / 2));
     EXPECT_TRUE(RealGreater(221, 441.0 / 2));
-    // (W - 20i) - (-W) < -1e-7 holds exactly when 20i > 2W.
+    // (width - 20 · frame) - (-width) < -1e-7 holds exactly when 20 · frame > 2 · width.
     const int w = 655;
     for (int i = 60; i < 70; ++i) EXPECT_EQ(RealLess((w - 20.0 * i) - (-w), 0), 20 * i > 2 * w) << i;
 }
@@ -44,7 +45,7 @@ class StageTest : public PlayerTest {};
 
 TEST_F(StageTest, PlayerStageMeasuresTheLaidOutCanvas) {
     const Stage stage = PlayerStage();
-    EXPECT_EQ(stage.kind, StageKind::Player);
+    EXPECT_EQ(stage.pacer, &RealPacer()) << "the player paces its effects for real";
     EXPECT_EQ(CanvasWidth(stage), 655);
     EXPECT_EQ(CanvasHeight(stage), 470);
     EXPECT_EQ(CanvasLeft(stage), 0);
@@ -90,17 +91,35 @@ TEST_F(StageTest, CoverCopiesStackBehindTheTemplateLaterInFront) {
     DestroyComponent(second);
 }
 
-TEST_F(StageTest, PacingStepsAreObservedAndSleepsCanBeInstant) {
-    std::vector<std::pair<PacingKind, int>> steps;
-    SetPacingObserver([&](PacingKind kind, int ms) { steps.emplace_back(kind, ms); });
-    SetInstantSleeps(true);
-    const Stage stage = PlayerStage();
-    EXPECT_TRUE(PaceSleep(stage, 10000));
-    EXPECT_TRUE(PaceProcessEvents(stage));
-    EXPECT_TRUE(PaceRepaint(stage));
+// Every pacing goes through the stage's own pacer, in the two shapes the effects use; a pause of 0 ms is
+// none.
+TEST_F(StageTest, PacingGoesThroughTheStagesPacer) {
+    RecordingPacer pacer;
+    Stage stage = PlayerStage();
+    stage.pacer = &pacer;
+    EXPECT_TRUE(PauseThenStep(stage, 10000, FrameStep::ProcessEvents));
+    EXPECT_TRUE(StepThenPause(stage, FrameStep::Repaint, 15));
+    EXPECT_TRUE(StepThenPause(stage, FrameStep::ProcessEvents, 0));
+    EXPECT_TRUE(PauseThenStep(stage, 0, FrameStep::Repaint));
     const std::vector<std::pair<PacingKind, int>> expected{
-        {PacingKind::Sleep, 10000}, {PacingKind::ProcessEvents, 0}, {PacingKind::Repaint, 0}};
-    EXPECT_EQ(steps, expected);
+        {PacingKind::Sleep, 10000}, {PacingKind::ProcessEvents, 0}, {PacingKind::Repaint, 0},
+        {PacingKind::Sleep, 15},    {PacingKind::ProcessEvents, 0}, {PacingKind::Repaint, 0}};
+    EXPECT_EQ(pacer.steps(), expected);
+}
+
+// The real pacer blocks for the time asked: a sleep of 30 ms lets a 20 ms timer fall due, without handling
+// it.
+TEST_F(StageTest, TheRealPacerSleepsWithoutHandlingEvents) {
+    bool fired = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
+    timer.start(20);
+    RealPacer().Sleep(30);
+    EXPECT_FALSE(fired) << "a sleep handles no events";
+    RealPacer().ProcessEvents();
+    EXPECT_TRUE(fired) << "the timer fell due during the sleep";
 }
 
 // A player effect in the shape every effect has: it makes covers, moves them frame by frame and processes
@@ -114,7 +133,7 @@ int RunGuardedEffect(const Stage& stage, int frames) {
     }
     for (int frame = 1; frame <= frames; ++frame) {
         for (const Label& cover : covers) MoveComponent(cover, kOmit, GetTop(cover) + 1);
-        if (!PaceProcessEvents(stage)) return frame;
+        if (!PaceFrameStep(stage, FrameStep::ProcessEvents)) return frame;
     }
     for (const Label& cover : covers) DestroyComponent(cover);
     return frames;

@@ -14,15 +14,21 @@
 #include <vector>
 
 #include "effects/stage.h"
+#include "effects/window_widgets.h"
+#include "maker/preview_effects.h"
+#include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
+#include "player/player_effects.h"
+#include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
 #include "support/maker_fixture.h"
 #include "support/player_fixture.h"
+#include "support/recording_pacer.h"
+#include "visibility_log.h"
 
 using namespace platform;
 using effects::Stage;
@@ -53,10 +59,6 @@ std::string CaseName(const ::testing::TestParamInfo<ThrowInCase>& info) {
     return info.param.name;
 }
 
-int ChildWidgets(const Component& window) {
-    return static_cast<int>(detail::WidgetOf(window)->findChildren<QWidget*>().size());
-}
-
 std::pair<int, int> At(const SpriteState& state) {
     return {static_cast<int>(state.x), static_cast<int>(state.y)};
 }
@@ -68,20 +70,27 @@ QImage Rgb(const QImage& image) {
 void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
     MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
     const ByteSet canvasImage = CaptureCanvasImage(stage.canvas);
-    const int children = ChildWidgets(stage.window);
+    const int children = WidgetsInWindow(stage.window);
     ASSERT_FALSE(IsVisible(stage.box));
 
     // What the box shows at the last turn step, when the picture stands upright where the canvas shows it.
     const int allSteps = (c.slideSteps + 30) * (c.slidePauseMs > 0 ? 2 : 1);
     QImage lastBoxImage;
     std::vector<SpriteFrame> steps;
+    std::vector<std::string> visibility;
     {
+        const VisibilityLog log(stage);
         SpriteFrameRecorder recorder(stage, [&](int step) {
             if (step == allSteps) lastBoxImage = detail::WidgetOf(stage.box)->grab().toImage();
         });
         c.run();
         steps = recorder.steps();
+        visibility = log.entries();
     }
+    // The box comes before the canvas goes, and the canvas comes back before the box goes: the stage never
+    // shows both hidden.
+    EXPECT_EQ(visibility,
+              (std::vector<std::string>{"box shown", "canvas hidden", "canvas shown", "box hidden"}));
 
     std::vector<std::pair<PacingKind, int>> expectedSteps;
     for (int i = 0; i < c.slideSteps + 30; ++i) {
@@ -144,7 +153,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
-    EXPECT_EQ(ChildWidgets(stage.window), children);
+    EXPECT_EQ(WidgetsInWindow(stage.window), children);
     EXPECT_EQ(CaptureCanvasImage(stage.canvas), canvasImage);
     EXPECT_EQ(GetTemplatePicture(stage.objectTemplate), canvasImage);
     EXPECT_EQ(GetTemplateZoom(stage.objectTemplate), 0);
@@ -155,7 +164,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
 class ThrowInPlayerTest : public PlayerTest, public ::testing::WithParamInterface<ThrowInCase> {};
 
 TEST_P(ThrowInPlayerTest, SlidesInAndTurnsUpright) {
-    RunAndCheck(GetParam(), effects::PlayerStage());
+    RunAndCheck(GetParam(), PlayerStage());
 }
 
 // On a canvas no wider than high the turned picture starts wholly left of the box (300 x 400: its right edge
@@ -192,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPlayerTest,
 class ThrowInPreviewTest : public MakerTest, public ::testing::WithParamInterface<ThrowInCase> {};
 
 TEST_P(ThrowInPreviewTest, SlidesInAndTurnsUpright) {
-    RunMaker([&] { RunAndCheck(GetParam(), effects::PreviewStage()); });
+    RunMaker([&] { RunAndCheck(GetParam(), PreviewStage()); });
 }
 
 // A height that is not a multiple of 5 (223) leaves the slide 3 pixels short: the picture ends left of the
@@ -232,7 +241,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
     MoveComponent(Player().canvas, kOmit, kOmit, 300, 400);
     std::vector<SpriteFrame> shown;
     {
-        SpriteFrameRecorder recorder(effects::PlayerStage());
+        SpriteFrameRecorder recorder(PlayerStage());
         PlayEffectThrowIn();
         shown = recorder.shown();
     }
@@ -246,7 +255,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
 
 // A canvas without height makes no slide step; the turn still ends and the canvas shows again.
 TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
-    const Stage stage = effects::PlayerStage();
+    const Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, 655, 0);
     int steps = 0;
     {
@@ -259,39 +268,5 @@ TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
     EXPECT_FALSE(IsVisible(stage.box));
     EXPECT_TRUE(GetSpriteStates(stage.box).empty());
 }
-
-// The player window closed by an event handled in a pacing step: the run ends at that step.
-struct ClosedDuringRun {
-    const char* name;
-    int closeAfterStep;  // 0: closed before the run, handled in its first pacing step
-};
-
-void PrintTo(const ClosedDuringRun& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string ClosedName(const ::testing::TestParamInfo<ClosedDuringRun>& param) {
-    return param.param.name;
-}
-
-class ThrowInWindowClosedTest : public PlayerTest, public ::testing::WithParamInterface<ClosedDuringRun> {};
-
-TEST_P(ThrowInWindowClosedTest, EndsTheRunWithoutTouchingTheWindow) {
-    const ClosedDuringRun c = GetParam();
-    const Stage stage = effects::PlayerStage();
-    const int steps = RunClosingThePlayerAfter(stage, c.closeAfterStep, PlayEffectThrowIn);
-    EXPECT_EQ(steps, c.closeAfterStep + 1);
-    EXPECT_FALSE(Player().window.Exists());
-    EXPECT_FALSE(stage.box.Exists());
-}
-
-// 470 slide steps on the laid-out canvas: after step 100 the close comes in the slide, after 480 in the turn,
-// after 499 in the last turn step.
-INSTANTIATE_TEST_SUITE_P(Runs, ThrowInWindowClosedTest,
-                         ::testing::Values(ClosedDuringRun{"BeforeTheRun", 0},
-                                           ClosedDuringRun{"InTheSlide", 100},
-                                           ClosedDuringRun{"InTheTurn", 480},
-                                           ClosedDuringRun{"AtTheLastTurnStep", 499}),
-                         ClosedName);
 
 }  // namespace

@@ -20,16 +20,18 @@
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "maker/album_progress.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/label.h"
-#include "platform/pacing.h"
 #include "platform/window.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
 #include "support/modal.h"
 #include "support/pictures.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
@@ -129,11 +131,7 @@ Step Painted(const Text& working, const Text& percent, int bar) {
 
 // The pictures of an album file as the player's reader gives them.
 PictureList ReadBack(const std::string& path) {
-    const PictureList kept = State().pictures;
-    ReadAlbumFile(path);
-    PictureList pictures = State().pictures;
-    State().pictures = kept;
-    return pictures;
+    return ReadAlbumFile(path);
 }
 
 // The length stored in an album file's header.
@@ -154,19 +152,19 @@ class AlbumWriterTest : public MakerTest {
   protected:
     void SetUp() override {
         MakerTest::SetUp();
-        SetInstantSleeps(true);
-        SetPacingObserver([this](PacingKind kind, int ms) {
-            const MakerWindow& m = Maker();
-            steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
-                             GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
-        });
-        State().effectLetters = "a";
+        makerPacer = &pacer;
+        MakerChoices().effectLetters = "a";
     }
-    void TearDown() override {
-        SetPacingObserver({});
-        SetInstantSleeps(false);
-        MakerTest::TearDown();
-    }
+
+    // Records what the progress display shows at every pacing step of the maker; sleeps return at once.
+    RecordingPacer pacer{[this](PacingKind kind, int ms) {
+        const MakerWindow& m = Maker();
+        steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
+                         GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
+        if (afterStep) afterStep();
+    }};
+    // Runs after every step has been recorded.
+    std::function<void()> afterStep;
 
     // Chooses the folder with "浏览…" in the folder browser.
     void Browse(const std::string& folder) {
@@ -231,14 +229,14 @@ TEST_P(FirstCheckTest, ReportsTheMissingChoiceAndDoesNothingElse) {
     RunMaker([&] {
         if (GetParam().browse) {
             Browse(pictures.path());
-            EXPECT_EQ(State().pictureFolder, pictures.path());
+            EXPECT_EQ(MakerChoices().pictureFolder, pictures.path());
         }
         if (GetParam().cancelSecondBrowse) {
             AnswerNextFolderBrowser([](QWidget* browser) { CancelDialog(browser); });
             Click(Maker().browse);
-            EXPECT_EQ(State().pictureFolder, "") << "a cancelled browse empties the folder";
+            EXPECT_EQ(MakerChoices().pictureFolder, "") << "a cancelled browse empties the folder";
         }
-        State().effectLetters = GetParam().letters;
+        MakerChoices().effectLetters = GetParam().letters;
         const std::vector<SeenDialog> seen = Make({Press(QMessageBox::Ok)});
         ASSERT_EQ(seen.size(), 1u);
         ExpectError(seen[0], GetParam().message);
@@ -361,16 +359,13 @@ TEST_F(AlbumWriterTest, FilesAddedWhileCollectingKeepThePercentageWithin100) {
         Browse(pictures.path());
         // The folder gains two pictures once the first file has been collected: the count said one.
         bool added = false;
-        SetPacingObserver([&](PacingKind kind, int ms) {
-            const MakerWindow& m = Maker();
-            steps.push_back({kind, ms, IsVisible(m.progressGroup), GetLabelCaption(m.progressText),
-                             GetLabelCaption(m.progressPercent), GetProgressPosition(m.progressBar)});
+        afterStep = [&] {
             if (!added) {
                 added = true;
                 Picture("second.png", Qt::green, "PNG");
                 Picture("third.gif", Qt::blue, "GIF");
             }
-        });
+        };
         const std::vector<SeenDialog> seen = Make({Accept(album), Press(QMessageBox::No)});
         ASSERT_EQ(seen.size(), 2u);
         const std::vector<Step> expected{
@@ -488,7 +483,7 @@ class PlayNowTest : public AlbumWriterTest, public ::testing::WithParamInterface
 TEST_P(PlayNowTest, YesBringsThePlayerToTheFrontAndClosesTheMaker) {
     const bool playerHoldsAlbum = GetParam();
     const ByteSet held = MakePicture(8, 8, Qt::yellow, "PNG");
-    if (playerHoldsAlbum) State().pictures = {held, held};
+    if (playerHoldsAlbum) Playback().pictures = {held, held};
     const ByteSet picture = Picture("a.jpg", Qt::red, "JPG");
     Picture("b.bmp", Qt::green, "BMP");
     const std::string music = AddMusicFile("song.mid", MidiBytes());
@@ -497,7 +492,7 @@ TEST_P(PlayNowTest, YesBringsThePlayerToTheFrontAndClosesTheMaker) {
     bool closedByYes = false;
     RunMaker([&] {
         Browse(pictures.path());
-        State().effectLetters = "bd";
+        MakerChoices().effectLetters = "bd";
         const std::vector<SeenDialog> seen = Make({Accept(album), Press(QMessageBox::Yes)});
         ASSERT_EQ(seen.size(), 2u);
         ExpectPlayQuestion(seen[1]);
@@ -511,13 +506,13 @@ TEST_P(PlayNowTest, YesBringsThePlayerToTheFrontAndClosesTheMaker) {
     EXPECT_EQ(ReadSetting(kKeyEffects), "bd");
     EXPECT_EQ(ReadSetting(kKeyMusicFile), music);
     if (playerHoldsAlbum) {
-        ASSERT_EQ(State().pictures.size(), 2u) << "the player goes on with its album";
-        EXPECT_EQ(State().pictures[0], held);
+        ASSERT_EQ(Playback().pictures.size(), 2u) << "the player goes on with its album";
+        EXPECT_EQ(Playback().pictures[0], held);
     } else {
-        EXPECT_TRUE(State().pictures.empty()) << "nothing is loaded until the player asks for it";
+        EXPECT_TRUE(Playback().pictures.empty()) << "nothing is loaded until the player asks for it";
         QTest::mouseClick(Widget(Player().canvas), Qt::LeftButton);
-        ASSERT_EQ(State().pictures.size(), 2u) << "a left click loads the new album";
-        EXPECT_EQ(State().pictures[0], picture);
+        ASSERT_EQ(Playback().pictures.size(), 2u) << "a left click loads the new album";
+        EXPECT_EQ(Playback().pictures[0], picture);
     }
 }
 
@@ -526,8 +521,9 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayNowTest, ::testing::Values(true, false),
                              return std::string(p.param ? "HoldingAnAlbum" : "WithoutPictures");
                          });
 
-// What the progress shows after the k-th of n counted files: the dots by the remainder of k divided by 3, the
-// percentage truncated from (k / n) x 100 in doubles; files beyond the count never take it past 100.
+// What the progress shows after some of the counted files: the dots by the remainder of the files collected
+// divided by 3, the percentage truncated from (collected / counted) x 100 in doubles; files beyond the count
+// never take it past 100.
 struct ProgressRow {
     int counted;
     int collected;

@@ -41,26 +41,10 @@ TEST_F(MakerTest, EveryCaptionFitsItsDesignBox) {
         // The progress texts at their widest: three dots, and a full bar's percentage.
         SetLabelCaption(m.progressText, "正在生成文件，请稍等 ...");
         SetLabelCaption(m.progressPercent, "100%");
-        const std::vector<platform::Component> captioned = {m.progressText,
-                                                            m.progressPercent,
-                                                            m.addMusic,
-                                                            m.audition,
-                                                            m.musicHint,
-                                                            m.effectHint,
-                                                            m.make,
-                                                            m.browse,
-                                                            m.folderHint,
-                                                            m.selectAll,
-                                                            m.blindsVertical,
-                                                            m.spinZoomCentre,
-                                                            m.spinZoomCorner,
-                                                            m.splitOpen,
-                                                            m.axisTurn,
-                                                            m.dissolve,
-                                                            m.bounce,
-                                                            m.throwIn,
-                                                            m.diagonalCurtain,
-                                                            m.blindsHorizontal};
+        std::vector<platform::Component> captioned = {
+            m.progressText, m.progressPercent, m.addMusic,   m.audition, m.musicHint, m.effectHint,
+            m.make,         m.browse,          m.folderHint, m.selectAll};
+        captioned.insert(captioned.end(), m.effectBoxes.begin(), m.effectBoxes.end());
         for (const platform::Component& component : captioned) {
             const QWidget* widget = Widget(component);
             ASSERT_NE(widget, nullptr);

@@ -11,43 +11,26 @@
 #include <vector>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
-#include "effects/effect_registry.h"
+#include "effects/effect_table.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
-#include "platform/pacing.h"
 #include "support/maker_fixture.h"
+#include "support/recording_pacer.h"
 
 using namespace platform;
 
 namespace {
 
-// The effect boxes of the maker window with the letter each one stands for, in tag order.
-struct BoxRow {
-    char letter;
-    CheckBox MakerWindow::*box;
-    const char* name;
-};
-
-constexpr std::array<BoxRow, 10> kBoxes{{
-    {'b', &MakerWindow::blindsVertical, "BlindsVertical"},
-    {'c', &MakerWindow::spinZoomCentre, "SpinZoomCentre"},
-    {'e', &MakerWindow::spinZoomCorner, "SpinZoomCorner"},
-    {'f', &MakerWindow::splitOpen, "SplitOpen"},
-    {'j', &MakerWindow::axisTurn, "AxisTurn"},
-    {'h', &MakerWindow::dissolve, "Dissolve"},
-    {'i', &MakerWindow::bounce, "Bounce"},
-    {'g', &MakerWindow::throwIn, "ThrowIn"},
-    {'d', &MakerWindow::diagonalCurtain, "DiagonalCurtain"},
-    {'a', &MakerWindow::blindsHorizontal, "BlindsHorizontal"},
-}};
+// The letters of the effect table, each standing for one check box of the maker window.
+std::vector<char> Letters() {
+    std::vector<char> letters;
+    for (const effects::EffectEntry& effect : effects::Effects()) letters.push_back(effect.letter);
+    return letters;
+}
 
 CheckBox Box(char letter) {
-    for (const BoxRow& row : kBoxes) {
-        if (row.letter == letter) return Maker().*row.box;
-    }
-    ADD_FAILURE() << "no box for " << letter;
-    return {};
+    return EffectBox(Maker(), letter);
 }
 
 // A click on the box itself (its indicator), as the user gives it.
@@ -63,18 +46,16 @@ void ClickEffect(char letter) {
 
 std::vector<bool> EffectBoxStates() {
     std::vector<bool> states;
-    for (const BoxRow& row : kBoxes) states.push_back(IsCheckBoxChecked(Maker().*row.box));
+    for (const char letter : Letters()) states.push_back(IsCheckBoxChecked(Box(letter)));
     return states;
 }
 
-const std::vector<bool> kAllChecked(10, true);
-const std::vector<bool> kNoneChecked(10, false);
+const std::vector<bool> kAllChecked(effects::kEffectCount, true);
+const std::vector<bool> kNoneChecked(effects::kEffectCount, false);
 
 bool HasPreview(char letter) {
-    for (const auto& effect : effects::Effects()) {
-        if (effect.letter == letter) return effect.preview != nullptr;
-    }
-    return false;
+    const effects::EffectEntry* effect = effects::EffectForLetter(Text(1, letter));
+    return effect && effect->preview != nullptr;
 }
 
 // Records the effect letters at every pacing step (the previews pace their frames), with instant sleeps.
@@ -82,33 +63,28 @@ class EffectSelectionTest : public MakerTest {
   protected:
     void SetUp() override {
         MakerTest::SetUp();
-        SetInstantSleeps(true);
-        SetPacingObserver([this](PacingKind, int) { lettersAtSteps.push_back(State().effectLetters); });
-    }
-    void TearDown() override {
-        SetPacingObserver({});
-        SetInstantSleeps(false);
-        MakerTest::TearDown();
+        makerPacer = &pacer;
     }
 
     // The letters seen at pacing steps since the last call.
     std::vector<Text> TakeSteps() { return std::exchange(lettersAtSteps, {}); }
 
     std::vector<Text> lettersAtSteps;
+    RecordingPacer pacer{[this](PacingKind, int) { lettersAtSteps.push_back(MakerChoices().effectLetters); }};
 };
 
 TEST_F(EffectSelectionTest, LettersFollowTheOrderInWhichBoxesWereLastChecked) {
     RunMaker([&] {
         ClickEffect('b');
-        EXPECT_EQ(State().effectLetters, "b");
+        EXPECT_EQ(MakerChoices().effectLetters, "b");
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "ba");
+        EXPECT_EQ(MakerChoices().effectLetters, "ba");
         ClickEffect('b');
-        EXPECT_FALSE(IsCheckBoxChecked(Maker().blindsVertical));
-        EXPECT_EQ(State().effectLetters, "a");
+        EXPECT_FALSE(IsCheckBoxChecked(Box('b')));
+        EXPECT_EQ(MakerChoices().effectLetters, "a");
         ClickEffect('b');
-        EXPECT_TRUE(IsCheckBoxChecked(Maker().blindsVertical));
-        EXPECT_EQ(State().effectLetters, "ab") << "a box checked again moves its letter to the end";
+        EXPECT_TRUE(IsCheckBoxChecked(Box('b')));
+        EXPECT_EQ(MakerChoices().effectLetters, "ab") << "a box checked again moves its letter to the end";
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
     });
 }
@@ -116,10 +92,10 @@ TEST_F(EffectSelectionTest, LettersFollowTheOrderInWhichBoxesWereLastChecked) {
 // Every box, checked and unchecked, with its letter in the middle of the letters beforehand: the letter is
 // deleted wherever it stands and appended once; the preview (once built) runs before the letters change, and
 // unchecking runs none.
-class EffectBoxTest : public EffectSelectionTest, public ::testing::WithParamInterface<BoxRow> {};
+class EffectBoxTest : public EffectSelectionTest, public ::testing::WithParamInterface<char> {};
 
 TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt) {
-    const char letter = GetParam().letter;
+    const char letter = GetParam();
     const Text mine(1, letter);
     // Two other letters around this box's own.
     Text others;
@@ -128,11 +104,11 @@ TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt
     }
     const Text before = others.substr(0, 1) + mine + others.substr(1);
     RunMaker([&] {
-        State().effectLetters = before;
+        MakerChoices().effectLetters = before;
         TakeSteps();
-        ClickBox(Maker().*GetParam().box);
-        ASSERT_TRUE(IsCheckBoxChecked(Maker().*GetParam().box));
-        EXPECT_EQ(State().effectLetters, others + mine);
+        ClickBox(Box(letter));
+        ASSERT_TRUE(IsCheckBoxChecked(Box(letter)));
+        EXPECT_EQ(MakerChoices().effectLetters, others + mine);
         const std::vector<Text> steps = TakeSteps();
         if (HasPreview(letter)) {
             EXPECT_FALSE(steps.empty()) << "the preview paces its frames";
@@ -142,32 +118,32 @@ TEST_P(EffectBoxTest, CheckingPreviewsThenRecordsTheLetterAndUncheckingRemovesIt
             EXPECT_TRUE(steps.empty()) << "without a preview the letter is only recorded";
         }
 
-        ClickBox(Maker().*GetParam().box);
-        EXPECT_FALSE(IsCheckBoxChecked(Maker().*GetParam().box));
-        EXPECT_EQ(State().effectLetters, others);
+        ClickBox(Box(letter));
+        EXPECT_FALSE(IsCheckBoxChecked(Box(letter)));
+        EXPECT_EQ(MakerChoices().effectLetters, others);
         EXPECT_TRUE(TakeSteps().empty()) << "unchecking previews nothing";
         // Only this box changed.
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectBoxTest, ::testing::ValuesIn(kBoxes),
-                         [](const ::testing::TestParamInfo<BoxRow>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryEffect, EffectBoxTest, ::testing::ValuesIn(Letters()),
+                         [](const ::testing::TestParamInfo<char>& p) { return std::string(1, p.param); });
 
 TEST_F(EffectSelectionTest, SelectAllChecksEveryBoxWithoutPreviewsAndSingleBoxesStayFree) {
     RunMaker([&] {
-        State().effectLetters = "dg";
+        MakerChoices().effectLetters = "dg";
         TakeSteps();
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kAllChecked);
-        EXPECT_EQ(State().effectLetters, "abcdefghij");
+        EXPECT_EQ(MakerChoices().effectLetters, "abcdefghij");
         EXPECT_TRUE(TakeSteps().empty()) << "no preview runs";
 
         ClickEffect('c');
-        EXPECT_FALSE(IsCheckBoxChecked(Maker().spinZoomCentre));
-        EXPECT_EQ(State().effectLetters, "abdefghij");
+        EXPECT_FALSE(IsCheckBoxChecked(Box('c')));
+        EXPECT_EQ(MakerChoices().effectLetters, "abdefghij");
         ClickEffect('c');
-        EXPECT_EQ(State().effectLetters, "abdefghijc") << "c goes after the j";
+        EXPECT_EQ(MakerChoices().effectLetters, "abdefghijc") << "c goes after the j";
         EXPECT_TRUE(IsCheckBoxChecked(Maker().selectAll)) << "全选 does not follow the single boxes";
 
         // With some boxes unchecked, 全选 clears all ten, and then checks all ten again.
@@ -175,10 +151,10 @@ TEST_F(EffectSelectionTest, SelectAllChecksEveryBoxWithoutPreviewsAndSingleBoxes
         ClickEffect('a');
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
-        EXPECT_EQ(State().effectLetters, "");
+        EXPECT_EQ(MakerChoices().effectLetters, "");
         ClickBox(Maker().selectAll);
         EXPECT_EQ(EffectBoxStates(), kAllChecked);
-        EXPECT_EQ(State().effectLetters, "abcdefghij");
+        EXPECT_EQ(MakerChoices().effectLetters, "abcdefghij");
     });
 }
 
@@ -187,12 +163,12 @@ TEST_F(EffectSelectionTest, SelectAllCheckedAndUncheckedAfterSingleChecksLeavesN
         ClickEffect('j');
         ClickEffect('e');
         ClickEffect('i');
-        ASSERT_EQ(State().effectLetters, "jei");
+        ASSERT_EQ(MakerChoices().effectLetters, "jei");
         ClickBox(Maker().selectAll);
         ClickBox(Maker().selectAll);
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
-        EXPECT_EQ(State().effectLetters, "");
+        EXPECT_EQ(MakerChoices().effectLetters, "");
     });
 }
 
@@ -203,18 +179,18 @@ TEST_F(EffectSelectionTest, LettersOutliveTheWindowWhileItsBoxesStartUnchecked) 
     RunMaker([&] {
         EXPECT_EQ(EffectBoxStates(), kNoneChecked);
         EXPECT_FALSE(IsCheckBoxChecked(Maker().selectAll));
-        EXPECT_EQ(State().effectLetters, "a");
+        EXPECT_EQ(MakerChoices().effectLetters, "a");
     });
     EXPECT_EQ(ReadSetting(kKeyEffects), "a") << "closing stores the letters again";
 }
 
 TEST_F(EffectSelectionTest, LettersLeftByAnEarlierOpeningChangeOnlyByTheirOwnLetter) {
-    State().effectLetters = "ab";
+    MakerChoices().effectLetters = "ab";
     RunMaker([&] {
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "ba");
+        EXPECT_EQ(MakerChoices().effectLetters, "ba");
         ClickEffect('a');
-        EXPECT_EQ(State().effectLetters, "b") << "b stays although no box shows it";
+        EXPECT_EQ(MakerChoices().effectLetters, "b") << "b stays although no box shows it";
     });
 }
 

@@ -65,16 +65,16 @@ struct EffectBoxRow {
 // In tag order.
 std::array<EffectBoxRow, 10> EffectBoxes(const MakerWindow& m) {
     return {{
-        {"选择框百叶窗1", m.blindsVertical, {15, 15, 72, 24}, "百叶窗1", "1"},
-        {"选择框自旋", m.spinZoomCentre, {89, 15, 72, 24}, "自旋", "2"},
-        {"选择框旋转", m.spinZoomCorner, {163, 15, 72, 24}, "旋转", "3"},
-        {"选择框开合", m.splitOpen, {237, 15, 72, 24}, "开合", "4"},
-        {"选择框中轴旋转", m.axisTurn, {312, 15, 72, 24}, "中轴旋转", "5"},
-        {"选择框溶解", m.dissolve, {89, 47, 72, 24}, "溶解", "6"},
-        {"选择框弹跳", m.bounce, {163, 47, 72, 24}, "弹跳", "7"},
-        {"选择框投击", m.throwIn, {237, 47, 72, 24}, "投击", "8"},
-        {"选择框对角拉幕", m.diagonalCurtain, {312, 47, 72, 24}, "对角拉幕", "9"},
-        {"选择框百叶窗2", m.blindsHorizontal, {15, 47, 72, 24}, "百叶窗2", "10"},
+        {"选择框百叶窗1", EffectBox(m, 'b'), {15, 15, 72, 24}, "百叶窗1", "1"},
+        {"选择框自旋", EffectBox(m, 'c'), {89, 15, 72, 24}, "自旋", "2"},
+        {"选择框旋转", EffectBox(m, 'e'), {163, 15, 72, 24}, "旋转", "3"},
+        {"选择框开合", EffectBox(m, 'f'), {237, 15, 72, 24}, "开合", "4"},
+        {"选择框中轴旋转", EffectBox(m, 'j'), {312, 15, 72, 24}, "中轴旋转", "5"},
+        {"选择框溶解", EffectBox(m, 'h'), {89, 47, 72, 24}, "溶解", "6"},
+        {"选择框弹跳", EffectBox(m, 'i'), {163, 47, 72, 24}, "弹跳", "7"},
+        {"选择框投击", EffectBox(m, 'g'), {237, 47, 72, 24}, "投击", "8"},
+        {"选择框对角拉幕", EffectBox(m, 'd'), {312, 47, 72, 24}, "对角拉幕", "9"},
+        {"选择框百叶窗2", EffectBox(m, 'a'), {15, 47, 72, 24}, "百叶窗2", "10"},
     }};
 }
 
@@ -244,12 +244,12 @@ TEST_F(MakerTest, LoadingAnOpenMakerOnlyBringsItToTheFront) {
 TEST_F(MakerTest, EveryOpeningStartsFromTheDesign) {
     RunMaker([] {
         Click(Maker().audition);
-        SetCheckBoxChecked(Maker().dissolve, true);
+        SetCheckBoxChecked(EffectBox(Maker(), 'h'), true);
         Maker().dialog.settings().fileName = "/tmp/x.tvq";
     });
     RunMaker([] {
         EXPECT_EQ(GetButtonCaption(Maker().audition), "试听");
-        EXPECT_FALSE(IsCheckBoxChecked(Maker().dissolve));
+        EXPECT_FALSE(IsCheckBoxChecked(EffectBox(Maker(), 'h')));
         EXPECT_EQ(Maker().dialog.settings().fileName, "");
     });
 }
@@ -274,7 +274,8 @@ TEST_F(MakerTest, OtherWindowsAreBlockedWhileTheirTimersGoOn) {
     RunMaker([&] {
         const int ticksBefore = ticks;
         userClick();
-        QTest::qWait(200);
+        // A tick of the other window's timer comes after the click was delivered.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > ticksBefore + 1; }, 5000));
         EXPECT_EQ(clicks, 0) << "the other window takes no input while the maker is open";
         EXPECT_GT(ticks, ticksBefore) << "its timer keeps running";
     });

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& out, const Heard& h) {
                << h.mp3Sounding << "; midi " << h.midiSounding << "; wavs " << h.wavsSounding << "}";
 }
 
-Heard Now() {
+Heard HeardNow() {
     const SoundActivity a = GetSoundActivity();
     return {a.mp3Player, a.mp3Paused, a.mp3Sounding, a.midiSounding, a.wavsSounding};
 }
@@ -97,18 +97,18 @@ TEST_F(MakerSoundTest, MusicFolderListsItsFilesButNotItsFoldersAndSelectsTheFirs
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(items, expected) << "each file under the program's directory + \"/music/\"";
         EXPECT_EQ(Caption(), "试听");
-        EXPECT_EQ(Now(), kSilence) << "selecting the first file starts no audition";
+        EXPECT_EQ(HeardNow(), kSilence) << "selecting the first file starts no audition";
     });
 }
 
 TEST_F(MakerTest, OpeningAndClosingStoresTheFirstFileAndTheEffectLetters) {
     AddMusicFile("only.wav", WavBytes());
     StoreOldValues();
-    State().effectLetters = "bd";
+    MakerChoices().effectLetters = "bd";
     RunMaker([] {});
     EXPECT_EQ(ReadSetting(kKeyMusicFile), MusicPath("only.wav"));
     EXPECT_EQ(ReadSetting(kKeyEffects), "bd");
-    EXPECT_EQ(State().effectLetters, "bd") << "the letters outlive the maker";
+    EXPECT_EQ(MakerChoices().effectLetters, "bd") << "the letters outlive the maker";
 }
 
 TEST_F(MakerSoundTest, WithoutMusicFolderTheListIsEmptyTheButtonOnlyTogglesAndClosingStoresNoMusic) {
@@ -118,7 +118,7 @@ TEST_F(MakerSoundTest, WithoutMusicFolderTheListIsEmptyTheButtonOnlyTogglesAndCl
         EXPECT_EQ(GetComboCurrent(Maker().musicList), -1);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_EQ(Now(), kSilence);
+        EXPECT_EQ(HeardNow(), kSilence);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "试听");
     });
@@ -129,7 +129,7 @@ TEST_F(MakerSoundTest, WithoutMusicFolderTheListIsEmptyTheButtonOnlyTogglesAndCl
 TEST_F(MakerTest, EscClosesTheMakerAndStoresBothKeys) {
     AddMusicFile("a.mid", MidiBytes());
     StoreOldValues();
-    State().effectLetters = "j";
+    MakerChoices().effectLetters = "j";
     bool closedByEsc = false;
     RunMaker([&] {
         QWidget* form = Widget(Maker().window);
@@ -151,9 +151,9 @@ TEST_F(MakerSoundTest, ClosingStopsEverySoundOfTheProgram) {
         PlayMp3(backgroundMp3, -1);
         PlayMusic(backgroundWav, true);
         Click(Maker().audition);
-        ASSERT_TRUE(Now().midiSounding);
+        ASSERT_TRUE(HeardNow().midiSounding);
     });
-    EXPECT_EQ(Now(), kSilence);
+    EXPECT_EQ(HeardNow(), kSilence);
 }
 
 // The audition's four cases: the caption before the press and whether the selected item ends in "mp3" decide
@@ -187,7 +187,7 @@ TEST_P(AuditionRowTest, PressGivesTheSoundsAndCaptionOfItsRow) {
         if (row.mp3Item && !row.auditioning) PlayMusic(backgroundMidi, true);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), row.captionAfter);
-        EXPECT_EQ(Now(), row.after);
+        EXPECT_EQ(HeardNow(), row.after);
     });
 }
 
@@ -210,10 +210,11 @@ TEST_F(MakerSoundTest, CapitalMp3EndingGoesToTheWavMidiBranchAndPlaysNothing) {
         PlayMp3(backgroundMp3, -1);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_EQ(Now(), (Heard{true, true, false, false, 0})) << "the MP3 player is paused, not replaced";
+        EXPECT_EQ(HeardNow(), (Heard{true, true, false, false, 0}))
+            << "the MP3 player is paused, not replaced";
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "试听");
-        EXPECT_EQ(Now(), kSilence);
+        EXPECT_EQ(HeardNow(), kSilence);
     });
 }
 
@@ -231,12 +232,12 @@ TEST_F(MakerSoundTest, UnplayableFilesToggleTheCaptionWithoutSound) {
             Click(Maker().audition);
             EXPECT_EQ(Caption(), "停止");
             const bool plays = items[i] == MusicPath("noextension");
-            EXPECT_EQ(Now().wavsSounding, plays ? 1 : 0);
-            EXPECT_FALSE(Now().midiSounding);
-            EXPECT_FALSE(Now().mp3Sounding);
+            EXPECT_EQ(HeardNow().wavsSounding, plays ? 1 : 0);
+            EXPECT_FALSE(HeardNow().midiSounding);
+            EXPECT_FALSE(HeardNow().mp3Sounding);
             Click(Maker().audition);
             EXPECT_EQ(Caption(), "试听");
-            EXPECT_EQ(Now(), kSilence);
+            EXPECT_EQ(HeardNow(), kSilence);
         }
     });
 }
@@ -246,15 +247,15 @@ TEST_F(MakerSoundTest, AnAuditionThatEndedByItselfStillReadsStop) {
     RunMaker([] {
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_TRUE(Now().mp3Sounding);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !Now().mp3Sounding; }, 10000)) << "the MP3 never ended";
+        EXPECT_TRUE(HeardNow().mp3Sounding);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !HeardNow().mp3Sounding; }, 10000)) << "the MP3 never ended";
         EXPECT_EQ(Caption(), "停止") << "nothing watches the sound";
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "试听");
-        EXPECT_FALSE(Now().mp3Player);
+        EXPECT_FALSE(HeardNow().mp3Player);
         Click(Maker().audition);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_TRUE(Now().mp3Sounding) << "played again";
+        EXPECT_TRUE(HeardNow().mp3Sounding) << "played again";
     });
 }
 
@@ -268,16 +269,16 @@ TEST_F(MakerSoundTest, PickingAnItemTogglesTheAuditionLikeThePlayButton) {
         PickMusic(wavItem);
         EXPECT_EQ(GetComboCurrent(Maker().musicList), wavItem);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_EQ(Now().wavsSounding, 1);
+        EXPECT_EQ(HeardNow().wavsSounding, 1);
         // Auditioning: a pick of another item only stops.
         PickMusic(1 - wavItem);
         EXPECT_EQ(GetComboCurrent(Maker().musicList), 1 - wavItem);
         EXPECT_EQ(Caption(), "试听");
-        EXPECT_EQ(Now(), kSilence);
+        EXPECT_EQ(HeardNow(), kSilence);
         // The item already selected counts as a pick too.
         PickMusic(1 - wavItem);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_TRUE(Now().midiSounding);
+        EXPECT_TRUE(HeardNow().midiSounding);
     });
     EXPECT_EQ(ReadSetting(kKeyMusicFile), MusicPath("a.mid"));
 }
@@ -301,7 +302,7 @@ TEST_F(MakerSoundTest, AddCancelledWhileIdleStartsTheSelectedMusic) {
         EXPECT_EQ(GetComboItemCount(Maker().musicList), 1) << "nothing added";
         EXPECT_EQ(GetComboCurrent(Maker().musicList), 0);
         EXPECT_EQ(Caption(), "停止");
-        EXPECT_TRUE(Now().midiSounding);
+        EXPECT_TRUE(HeardNow().midiSounding);
         const FileDialogSettings& settings = Maker().dialog.settings();
         EXPECT_EQ(settings.kind, FileDialogKind::Save);
         EXPECT_EQ(settings.filter, "");
@@ -355,10 +356,10 @@ TEST_F(MakerSoundTest, AddWhileAuditioningStopsAndTheChosenFileIsStoredAtClosing
         EXPECT_EQ(GetComboItemText(Maker().musicList, 1), chosen);
         EXPECT_EQ(GetComboCurrent(Maker().musicList), 1);
         EXPECT_EQ(Caption(), "试听") << "the toggle after the add stops the audition";
-        EXPECT_EQ(Now(), kSilence);
+        EXPECT_EQ(HeardNow(), kSilence);
         // A press now plays the added MP3.
         Click(Maker().audition);
-        EXPECT_TRUE(Now().mp3Sounding);
+        EXPECT_TRUE(HeardNow().mp3Sounding);
     });
     EXPECT_EQ(ReadSetting(kKeyMusicFile), chosen);
 }

@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "platform/dialogs.h"
 #include "platform/timer.h"
@@ -98,36 +99,63 @@ TEST(FileDialog, FilterOfEveryFileListsEveryName) {
     EXPECT_EQ(filters, QStringList{"音乐格式文件（*.mid *.wav *.mp3） (*)"});
 }
 
+// Reference timers of the test itself: Qt hands out due timers in the order of their due times, so what a
+// timer of the program does before a reference timer has fired tells whether it was due earlier, without
+// reading a clock.
+class ReferenceTimer {
+  public:
+    explicit ReferenceTimer(int ms, std::function<void()> onFire = {}) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this, onFire = std::move(onFire)] {
+            fired_ = true;
+            if (onFire) onFire();
+        });
+        timer_.start(ms);
+    }
+    // Lets the event loop run until the reference timer has fired.
+    bool WaitUntilFired() {
+        return QTest::qWaitFor([this] { return fired_; }, 10000);
+    }
+
+  private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
 TEST(Timer, WritingTheSamePeriodChangesNothingAnotherRestartsItZeroStopsIt) {
     const Window window = CreateWindowFromDesign({.caption = "t", .outerWidth = 100, .outerHeight = 100});
     int ticks = 0;
     const Timer timer = CreateTimer(window, 0, [&] { ++ticks; });
     EXPECT_EQ(GetTimerPeriod(timer), 0);
-    QTest::qWait(30);
+    ASSERT_TRUE(ReferenceTimer(30).WaitUntilFired());
     EXPECT_EQ(ticks, 0) << "period 0 is stopped";
 
-    // Rewritten halfway, the same period keeps the running interval: the tick comes at about 400 ms, where a
-    // restart would put it at about 650 ms.
+    // Rewritten after 250 ms, the same period keeps the running interval: the tick is due 400 ms after the
+    // first write, before a reference of 300 ms started at the rewrite; a restart would put it after.
     SetTimerPeriod(timer, 400);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qWait(250);
+    ASSERT_TRUE(ReferenceTimer(250).WaitUntilFired());
     SetTimerPeriod(timer, 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 3000));
-    EXPECT_EQ(ticks, 1);
-    EXPECT_LT(clock.elapsed(), 600) << "rewriting the same period must not restart the timer";
+    ASSERT_TRUE(ReferenceTimer(300).WaitUntilFired());
+    EXPECT_EQ(ticks, 1) << "rewriting the same period must not restart the timer";
 
+    // Another period restarts it: the tick comes after a reference of 100 ms and before one of 200 ms, both
+    // started with the write.
     ticks = 0;
-    QTest::qWait(120);
-    SetTimerPeriod(timer, 150);  // another period restarts it
-    clock.restart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 3000));
-    EXPECT_GE(clock.elapsed(), 140);
+    int ticksAtShortReference = -1;
+    int ticksAtLongReference = -1;
+    ReferenceTimer shortReference(100, [&] { ticksAtShortReference = ticks; });
+    ReferenceTimer longReference(200, [&] { ticksAtLongReference = ticks; });
+    SetTimerPeriod(timer, 150);
+    ASSERT_TRUE(longReference.WaitUntilFired());
+    EXPECT_EQ(ticksAtShortReference, 0) << "the new period did not restart the timer";
+    EXPECT_EQ(ticksAtLongReference, 1);
 
+    // 0 stops it: no tick within two periods.
     SetTimerPeriod(timer, 0);
     ticks = 0;
-    QTest::qWait(250);
+    ASSERT_TRUE(ReferenceTimer(300).WaitUntilFired());
     EXPECT_EQ(ticks, 0);
     DestroyComponent(window);
-    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -7,14 +7,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 
 #include "album/settings_keys.h"
-#include "app/program_state.h"
 #include "platform/canvas.h"
 #include "platform/menu.h"
 #include "platform/settings.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 #include "player/slide_timer.h"
 #include "support/modal.h"
@@ -44,6 +45,13 @@ class PlayControlTest : public PlayerTest {
     static void PressSpace() { QTest::keyClick(Widget(Player().window), Qt::Key_Space); }
     static int Period() { return GetTimerPeriod(Player().playTimer); }
     static ByteSet Shown() { return GetCanvasPicture(Player().canvas); }
+    // Whether the toolkit's timer behind "时钟播放" (the player window's one timer) is counting down.
+    static bool PlayTimerRunning() {
+        const QList<QTimer*> timers =
+            Widget(Player().window)->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(timers.size(), 1);
+        return !timers.isEmpty() && timers.front()->isActive();
+    }
 
     std::vector<ByteSet> pictures;
 };
@@ -54,12 +62,12 @@ struct MenuStates {
     bool pauseDisabled;
 };
 
-MenuStates Now() {
-    return {State().playState, IsMenuItemDisabled(Player().resume), IsMenuItemDisabled(Player().pause)};
+MenuStates MenuStatesNow() {
+    return {Playback().playState, IsMenuItemDisabled(Player().resume), IsMenuItemDisabled(Player().pause)};
 }
 
 void ExpectStates(MenuStates expected) {
-    const MenuStates now = Now();
+    const MenuStates now = MenuStatesNow();
     EXPECT_EQ(now.playState, expected.playState);
     EXPECT_EQ(now.resumeDisabled, expected.resumeDisabled);
     EXPECT_EQ(now.pauseDisabled, expected.pauseDisabled);
@@ -81,12 +89,12 @@ TEST_F(PlayControlTest, SpaceBeforeAnyAlbumStartsPlayingWithAnEmptyList) {
     PressSpace();
     ExpectStates({0, true, false});
     EXPECT_EQ(Period(), 1);
-    EXPECT_TRUE(State().pictures.empty());
+    EXPECT_TRUE(Playback().pictures.empty());
     // The tick finds no picture: the canvas keeps its splash and the timer stays stopped.
     const ByteSet splash = Shown();
     EXPECT_TRUE(WaitFor([] { return Period() == 0; })) << "the tick did not come";
     EXPECT_EQ(Shown(), splash);
-    EXPECT_EQ(State().currentIndex, 0);
+    EXPECT_EQ(Playback().currentIndex, 0);
     PressSpace();
     ExpectStates({1, false, true});
 }
@@ -108,17 +116,17 @@ TEST_F(PlayControlTest, LeftClickWithoutAnyStoredAlbumExplainsWhatToDo) {
     EXPECT_EQ(seen.caption, "信息：");
     EXPECT_EQ(seen.buttons, std::vector<std::string>{"确定"});
     ExpectStates({1, true, true});
-    EXPECT_TRUE(State().pictures.empty());
+    EXPECT_TRUE(Playback().pictures.empty());
 }
 
 TEST_F(PlayControlTest, LeftClickLoadsTheStoredAlbumAndPlaysIt) {
     WriteSetting(kKeyAlbumFile, WriteAlbum("my.tvq", pictures));
     ClickCanvas();
-    ASSERT_EQ(State().pictures.size(), 3u);
-    EXPECT_EQ(State().pictures[1], pictures[1]);
+    ASSERT_EQ(Playback().pictures.size(), 3u);
+    EXPECT_EQ(Playback().pictures[1], pictures[1]);
     ExpectStates({0, true, false});
     // The first slide comes at once.
-    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Playback().currentIndex == 1; }));
     EXPECT_EQ(Shown(), pictures[0]);
     EXPECT_EQ(Period(), 1000);
     // A second click pauses.
@@ -127,68 +135,66 @@ TEST_F(PlayControlTest, LeftClickLoadsTheStoredAlbumAndPlaysIt) {
 }
 
 TEST_F(PlayControlTest, SlidesComeInOrderAndLoop) {
-    State().pictures = pictures;
-    State().playState = 0;
+    Playback().pictures = pictures;
+    Playback().playState = 0;
     std::vector<int> shown;
     for (int tick = 0; tick < 5; ++tick) {
         OnPlayTimerTick();
-        shown.push_back(State().currentIndex);
-        EXPECT_EQ(Shown(), pictures[static_cast<std::size_t>(State().currentIndex - 1)]);
+        shown.push_back(Playback().currentIndex);
+        EXPECT_EQ(Shown(), pictures[static_cast<std::size_t>(Playback().currentIndex - 1)]);
         EXPECT_EQ(Period(), 1000) << "no effect letters: the next slide a second later";
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 1, 2}));
 }
 
 TEST_F(PlayControlTest, AnIndexPastTheEndOfANewAlbumStartsAgainFromOne) {
-    State().pictures = std::vector<ByteSet>(8, pictures[0]);
-    State().currentIndex = 5;
-    State().pictures = pictures;
-    State().playState = 0;
+    Playback().pictures = std::vector<ByteSet>(8, pictures[0]);
+    Playback().currentIndex = 5;
+    Playback().pictures = pictures;
+    Playback().playState = 0;
     OnPlayTimerTick();
-    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_EQ(Playback().currentIndex, 1);
 }
 
 TEST_F(PlayControlTest, TicksWhilePausedAdvanceWithoutArmingTheTimer) {
-    State().pictures = pictures;
+    Playback().pictures = pictures;
     OnMenuResume();
     OnMenuPause();
     ASSERT_EQ(Period(), 1);
-    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Playback().currentIndex == 1; }));
     EXPECT_EQ(Shown(), pictures[0]);
     EXPECT_EQ(Period(), 0);
-    Wait(60);
-    EXPECT_EQ(State().currentIndex, 1);
+    EXPECT_FALSE(PlayTimerRunning()) << "a paused tick armed the timer again";
 }
 
 TEST_F(PlayControlTest, EffectLettersThatNameNoEffectShowTheSlideAtOnce) {
-    State().pictures = pictures;
-    State().playState = 0;
+    Playback().pictures = pictures;
+    Playback().playState = 0;
     for (const char* letters : {"", "k", "A", "1", " ", "中"}) {
         WriteSetting(kKeyEffects, letters);
         SetTimerPeriod(Player().playTimer, 0);
         OnPlayTimerTick();
         EXPECT_EQ(Period(), 1000) << letters;
-        EXPECT_EQ(State().playState, 0);
+        EXPECT_EQ(Playback().playState, 0);
     }
 }
 
 TEST_F(PlayControlTest, PausingOneMomentAfterASlideShowsOneMorePictureThenStops) {
-    State().pictures = pictures;
+    Playback().pictures = pictures;
     PressSpace();
-    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
+    ASSERT_TRUE(WaitFor([] { return Playback().currentIndex == 1; }));
     ASSERT_EQ(Period(), 1000);
     PressSpace();
     ExpectStates({1, false, true});
     // About a second later, one more picture.
-    ASSERT_TRUE(WaitFor([] { return State().currentIndex == 2; }, 5000));
+    ASSERT_TRUE(WaitFor([] { return Playback().currentIndex == 2; }, 5000));
     EXPECT_EQ(Shown(), pictures[1]);
     EXPECT_EQ(Period(), 0);
-    Wait(1100);
-    EXPECT_EQ(State().currentIndex, 2);
+    EXPECT_FALSE(PlayTimerRunning()) << "a paused tick armed the timer again";
 }
 
 TEST_F(PlayControlTest, DoubleClickWhilePlayingPausesTogglesFullScreenAndResumes) {
-    State().pictures = pictures;
+    Playback().pictures = pictures;
     OnMenuResume();
     QTest::mouseDClick(Widget(Player().canvas), Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
     EXPECT_TRUE(IsMenuItemChecked(Player().fullScreen));
@@ -198,8 +204,8 @@ TEST_F(PlayControlTest, DoubleClickWhilePlayingPausesTogglesFullScreenAndResumes
 TEST_F(PlayControlTest, LoadFileOpensTheAlbumDialogPlaysTheChoiceAndStoresIt) {
     const std::string first = WriteAlbum("first.tvq", pictures);
     const std::string second = WriteAlbum("second.tvq", {pictures[2]});
-    State().pictures = pictures;
-    State().currentIndex = 2;
+    Playback().pictures = pictures;
+    Playback().currentIndex = 2;
 
     QStringList filters;
     AnswerNextModal([&](QWidget* dialog) {
@@ -209,11 +215,11 @@ TEST_F(PlayControlTest, LoadFileOpensTheAlbumDialogPlaysTheChoiceAndStoresIt) {
     ChooseFromPopup("载入文件");
     ASSERT_EQ(filters.size(), 1);
     EXPECT_EQ(filters.front().toStdString(), "已保存的相册文件（*.tvq） (*.tvq)");
-    ASSERT_EQ(State().pictures.size(), 1u);
+    ASSERT_EQ(Playback().pictures.size(), 1u);
     EXPECT_EQ(ReadSetting(kKeyAlbumFile), second);
     ExpectStates({0, true, false});
-    EXPECT_EQ(State().currentIndex, 2) << "loading does not reset the index";
-    EXPECT_TRUE(WaitFor([] { return State().currentIndex == 1; }));
+    EXPECT_EQ(Playback().currentIndex, 2) << "loading does not reset the index";
+    EXPECT_TRUE(WaitFor([] { return Playback().currentIndex == 1; }));
 
     // A cancelled dialog changes nothing.
     AnswerNextModal([](QWidget* dialog) { CancelDialog(dialog); });
@@ -223,10 +229,10 @@ TEST_F(PlayControlTest, LoadFileOpensTheAlbumDialogPlaysTheChoiceAndStoresIt) {
 }
 
 TEST_F(PlayControlTest, ExitPausesAndClosesTheWindow) {
-    State().pictures = pictures;
+    Playback().pictures = pictures;
     OnMenuResume();
     ChooseFromPopup("退出");
-    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(Playback().playState, 1);
     EXPECT_TRUE(WaitFor([] { return !Player().window.Exists(); }));
 }
 
@@ -260,7 +266,7 @@ TEST_F(PlayMusicTest, OnlyALowerCaseMp3EndingGoesToTheMp3Player) {
     EXPECT_FALSE(silent.mp3Player);
     EXPECT_EQ(silent.wavsSounding, 0);
     EXPECT_FALSE(silent.midiSounding);
-    EXPECT_EQ(State().playState, 0) << "playing goes on without music";
+    EXPECT_EQ(Playback().playState, 0) << "playing goes on without music";
 }
 
 TEST_F(PlayMusicTest, ASecondAlbumWhilePlayingAddsASecondWavCopy) {

@@ -8,9 +8,10 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/program_state.h"
+#include "maker/maker_state.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "player/player_state.h"
 #include "support/player_fixture.h"
 
 using namespace platform;
@@ -34,12 +35,12 @@ TEST_F(PlayerTest, StartsCentredWithItsDesignSizeAndCaption) {
 }
 
 TEST_F(PlayerTest, StateRightAfterStartUp) {
-    const ProgramState& state = State();
+    const PlayerState& state = Playback();
     EXPECT_TRUE(state.pictures.empty());
     EXPECT_EQ(state.currentIndex, 0);
     EXPECT_EQ(state.playState, 1);
-    EXPECT_TRUE(state.effectLetters.empty());
-    EXPECT_TRUE(state.pictureFolder.empty());
+    EXPECT_TRUE(MakerChoices().effectLetters.empty());
+    EXPECT_TRUE(MakerChoices().pictureFolder.empty());
     const Rect outer = GetRect(Player().window);
     EXPECT_EQ(state.windowRect, (std::array<int, 4>{outer.left, outer.top, outer.width, outer.height}));
 }
@@ -94,9 +95,11 @@ TEST_F(PlayerTest, ShortcutKeysOfTheHiddenMenuDoNothing) {
         QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::ControlModifier);
     }
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    Wait(20);
+    // Whatever the keys posted has been handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Player().window.Exists());
-    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(Playback().playState, 1);
     EXPECT_FALSE(IsMenuItemChecked(Player().fullScreen));
     EXPECT_EQ(Outer().width, 660);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -114,7 +117,8 @@ TEST_F(PlayerTest, FullScreenAndBackReturnsToTheExactRectangle) {
     const Rect full = Outer();
     EXPECT_EQ(full, (Rect{0, 0, GetScreenWidth(), GetScreenHeight()}));
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, full.width, full.height}));
-    EXPECT_EQ(State().windowRect, (std::array<int, 4>{before.left, before.top, before.width, before.height}));
+    EXPECT_EQ(Playback().windowRect,
+              (std::array<int, 4>{before.left, before.top, before.width, before.height}));
 
     ChooseFromPopup("全屏");
     EXPECT_FALSE(IsMenuItemChecked(Player().fullScreen));
@@ -126,15 +130,15 @@ TEST_F(PlayerTest, FullScreenAndBackReturnsToTheExactRectangle) {
     MoveComponent(Player().window, kOmit, kOmit, 700, 500);
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, -15, 695, 500}));
     EXPECT_EQ(GetRect(Player().box), (Rect{0, -15, 695, 500}));
-    EXPECT_EQ(State().windowRect[2], 700);
+    EXPECT_EQ(Playback().windowRect[2], 700);
 }
 
 TEST_F(PlayerTest, MaximisedThenFullScreenTwiceReturnsToTheMaximisedRectangle) {
     SetWindowState(Player().window, WindowState::Maximised);
-    ASSERT_TRUE(WaitFor([] { return State().windowRect[2] != 660; }));
+    ASSERT_TRUE(WaitFor([] { return Playback().windowRect[2] != 660; }));
     const Rect maximised = Outer();
     ASSERT_NE(maximised.width, 660);
-    EXPECT_EQ(State().windowRect,
+    EXPECT_EQ(Playback().windowRect,
               (std::array<int, 4>{maximised.left, maximised.top, maximised.width, maximised.height}));
     ChooseFromPopup("全屏");
     ChooseFromPopup("全屏");
@@ -152,8 +156,7 @@ TEST_F(PlayerTest, DoubleClickOnTheCanvasTogglesFullScreen) {
 
 TEST_F(PlayerTest, HideMinimisesTheWindow) {
     ChooseFromPopup("隐藏");
-    Wait(20);
-    EXPECT_EQ(GetWindowState(Player().window), WindowState::Minimised);
+    EXPECT_TRUE(WaitFor([] { return GetWindowState(Player().window) == WindowState::Minimised; }));
     EXPECT_EQ(GetClientWidth(Player().window), 0);
     EXPECT_TRUE(Player().window.Exists());
 }

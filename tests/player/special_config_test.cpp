@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "app/program_state.h"
 #include "platform/timer.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 #include "support/modal.h"
 #include "support/player_fixture.h"
@@ -31,9 +31,9 @@ TEST_P(SpecialConfig, ReadsAsEmptyAndThePlayerGoesOn) {
 
     // The space key reads the music key: none, so it plays without music.
     QTest::keyClick(Widget(Player().window), Qt::Key_Space);
-    EXPECT_EQ(State().playState, 0);
+    EXPECT_EQ(Playback().playState, 0);
     QTest::keyClick(Widget(Player().window), Qt::Key_Space);
-    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(Playback().playState, 1);
 
     // A click with no album reads the album key: none, so the message comes.
     std::string shown;
@@ -44,7 +44,7 @@ TEST_P(SpecialConfig, ReadsAsEmptyAndThePlayerGoesOn) {
     QWidget* canvas = Widget(Player().canvas);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->rect().center());
     EXPECT_EQ(shown, "未载入*.tvq文件，请右键点击制作相册。");
-    EXPECT_EQ(State().playState, 1);
+    EXPECT_EQ(Playback().playState, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,16 +7,20 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/program_state.h"
+#include "app/window_wiring.h"
+#include "maker/maker_state.h"
 #include "maker/maker_window.h"
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
 #include "platform/sound.h"
+#include "player/player_state.h"
 #include "support/sound_fixtures.h"
 
 void MakerTest::SetUp() {
     platform::SetRunDirectory(runFolder.path());
-    State() = ProgramState();
+    Playback() = PlayerState();
+    MakerChoices() = MakerState();
+    ConnectWindows();
 }
 
 void MakerTest::TearDown() {
@@ -46,6 +50,7 @@ void MakerTest::RunMaker(const std::function<void()>& whileOpen) {
             return;
         }
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        if (makerPacer) Maker().pacer = makerPacer;
         whileOpen();
         CloseMaker();
     });

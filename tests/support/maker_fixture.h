@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "effects/pacer.h"
 #include "platform/component.h"
 #include "support/temp_folder.h"
 
@@ -25,6 +26,9 @@ class MakerTest : public ::testing::Test {
     std::string MusicPath(const std::string& name) const { return runFolder.path() + "/music/" + name; }
 
     TempFolder runFolder;
+    // When set, the pacer of every maker window that RunMaker opens (its previews and the album writer's
+    // progress), from the moment the window is shown.
+    effects::Pacer* makerPacer = nullptr;
 };
 
 // The widget behind a component of the program.

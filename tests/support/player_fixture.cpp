@@ -6,24 +6,26 @@
 #include <QTest>
 
 #include "app/program_state.h"
+#include "app/window_wiring.h"
+#include "maker/maker_state.h"
 #include "platform/files.h"
-#include "platform/pacing.h"
 #include "platform/qt/component_record.h"
 #include "platform/sound.h"
+#include "player/player_state.h"
 #include "player/player_window.h"
 
 void PlayerTest::SetUp() {
     platform::SetRunDirectory(runFolder.path());
-    State() = ProgramState();
+    Playback() = PlayerState();
+    MakerChoices() = MakerState();
     InitProgramState();
+    ConnectWindows();
     LoadPlayerWindow();
     ASSERT_TRUE(Player().window.Exists());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(Player().window)));
 }
 
 void PlayerTest::TearDown() {
-    platform::SetPacingObserver({});
-    platform::SetInstantSleeps(false);
     ClosePlayer();
     platform::StopAllSound();
     FreeProgramState();
@@ -42,10 +44,6 @@ void PlayerTest::ClosePlayer() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-}
-
-void PlayerTest::Wait(int ms) {
-    QTest::qWait(ms);
 }
 
 bool PlayerTest::WaitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -18,8 +18,6 @@ class PlayerTest : public ::testing::Test {
     static QWidget* Widget(const platform::Component& component);
     // Closes the player window the way the message loop would, and waits until it is gone.
     static void ClosePlayer();
-    // Lets the event loop run for a while (timers, posted events).
-    static void Wait(int ms);
     // Lets the event loop run until the condition holds (true) or the time is up (false); generous by
     // default, so that a loaded machine does not fail a test that only waits for a timer.
     static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000);

@@ -10,7 +10,8 @@
 namespace platform::detail {
 namespace {
 
-// Virtual key codes of the desktop the program was written for: letters and digits are their ASCII codes.
+// The key codes the program's handlers take: space 32, Return 13, Esc 27, letters and digits their ASCII
+// codes.
 int VirtualKeyCode(int qtKey) {
     if (qtKey == Qt::Key_Space) return 32;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
@@ -116,7 +117,7 @@ QRect FormWidget::outerGeometry() const {
 }
 
 void FormWidget::notifyShown() {
-    // Like the desktop the program was written for, the first showing reports the window's size.
+    // The first showing reports the window's size to the size-changed handler, as every later resize does.
     lastReportedSize_ = outerGeometry().size();
     if (onResized) onResized();
 }

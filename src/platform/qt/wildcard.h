@@ -1,5 +1,5 @@
 #pragma once
-// File-name wildcards as the desktop's file search reads them.
+// File-name wildcards as the program's file search reads them.
 #include <string_view>
 
 namespace platform::detail {
