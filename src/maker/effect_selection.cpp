@@ -41,7 +41,12 @@ void BindEffectBoxes(const MakerWindow& maker) {
 void OnSelectAllClicked() {
     const MakerWindow& maker = Maker();
     const bool checked = IsCheckBoxChecked(maker.selectAll);
-    // Setting a box from here raises no click event, so no preview runs.
-    for (const CheckBox& box : maker.effectBoxes) SetCheckBoxChecked(box, checked);
+    // The boxes are found by their tags 1 to 10, in that order. Setting a box from here raises no click
+    // event, so no preview runs.
+    for (int tag = 1; tag <= static_cast<int>(effects::kEffectCount); ++tag) {
+        const FoundComponent found = FindComponentByTag(maker.window, tag);
+        if (found.kind == ComponentKind::CheckBox)
+            SetCheckBoxChecked(CheckBox(found.component.record()), checked);
+    }
     MakerChoices().effectLetters = checked ? effects::AllEffectLetters() : Text();
 }
