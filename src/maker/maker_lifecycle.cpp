@@ -6,7 +6,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/random.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "platform/text.h"
 
 using namespace platform;

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace platform {
 namespace {

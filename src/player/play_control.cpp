@@ -6,7 +6,7 @@
 #include "album/settings_keys.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "player/player_state.h"
 #include "player/player_window.h"
 

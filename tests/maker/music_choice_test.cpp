@@ -13,7 +13,7 @@
 #include "maker/maker_window.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "support/maker_fixture.h"
 #include "support/modal.h"
 

@@ -13,7 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/menu.h"
 #include "platform/settings.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "platform/timer.h"
 #include "player/player_state.h"
 #include "player/player_window.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/sound_midi_file.h"
+#include "platform/sound/midi_file.h"
 
 using platform::detail::MidiSong;
 using platform::detail::ReadMidiSong;

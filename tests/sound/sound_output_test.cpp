@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "support/sound_fixtures.h"
 
 using namespace sound_test;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "support/sound_fixtures.h"
 
 using namespace sound_test;

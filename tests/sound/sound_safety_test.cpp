@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "support/sound_fixtures.h"
 
 using namespace sound_test;

@@ -12,7 +12,7 @@
 #include "maker/maker_window.h"
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "player/player_state.h"
 #include "support/sound_fixtures.h"
 

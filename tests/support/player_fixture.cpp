@@ -10,7 +10,7 @@
 #include "maker/maker_state.h"
 #include "platform/files.h"
 #include "platform/qt/component_record.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "player/player_state.h"
 #include "player/player_window.h"
 

@@ -16,7 +16,7 @@
 #include <numbers>
 #include <thread>
 
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace sound_test {
 namespace {

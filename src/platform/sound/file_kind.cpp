@@ -1,4 +1,4 @@
-#include "platform/sound_file_kind.h"
+#include "platform/sound/file_kind.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/sound_device.h"
+#include "platform/sound/device.h"
 
 namespace platform::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sound_midi_source.h"
+#include "platform/sound/midi_source.h"
 
 #include <fluidsynth.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/sound_device.h"
+#include "platform/sound/device.h"
 
 namespace platform::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sound_device.h"
+#include "platform/sound/device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "platform/sound_mp3_source.h"
+#include "platform/sound/mp3_source.h"
 
 #include <mpg123.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sound_device.h"
-#include "platform/sound_file_kind.h"
+#include "platform/sound/device.h"
+#include "platform/sound/file_kind.h"
 
 namespace platform::detail {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/sound_stream_channel.h"
+#include "platform/sound/stream_channel.h"
 
 #include <SDL_mixer.h>
 
-#include "platform/sound_device.h"
+#include "platform/sound/device.h"
 
 namespace platform::detail {
 namespace {

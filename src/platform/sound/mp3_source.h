@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound_stream_channel.h"
+#include "platform/sound/stream_channel.h"
 
 namespace platform::detail {
 

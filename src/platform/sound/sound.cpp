@@ -1,17 +1,17 @@
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <atomic>
 #include <memory>
 
-#include "platform/sound_device.h"
-#include "platform/sound_file_kind.h"
-#include "platform/sound_midi_file.h"
-#include "platform/sound_midi_source.h"
-#include "platform/sound_mp3_source.h"
-#include "platform/sound_stream_channel.h"
-#include "platform/sound_wav_players.h"
+#include "platform/sound/device.h"
+#include "platform/sound/file_kind.h"
+#include "platform/sound/midi_file.h"
+#include "platform/sound/midi_source.h"
+#include "platform/sound/mp3_source.h"
+#include "platform/sound/stream_channel.h"
+#include "platform/sound/wav_players.h"
 
 namespace platform {
 namespace {

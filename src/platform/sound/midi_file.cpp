@@ -1,4 +1,4 @@
-#include "platform/sound_midi_file.h"
+#include "platform/sound/midi_file.h"
 
 #include <algorithm>
 #include <cmath>

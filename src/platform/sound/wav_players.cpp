@@ -1,4 +1,4 @@
-#include "platform/sound_wav_players.h"
+#include "platform/sound/wav_players.h"
 
 #include <SDL_mixer.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sound_file_kind.h"
+#include "platform/sound/file_kind.h"
 
 namespace platform::detail {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sound_midi_file.h"
-#include "platform/sound_stream_channel.h"
+#include "platform/sound/midi_file.h"
+#include "platform/sound/stream_channel.h"
 
 namespace platform::detail {
 

@@ -1,0 +1,41 @@
+// Progress bars: range 0 to 100, positions outside it held at the nearer end.
+#include <QProgressBar>
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/qt/control_support.h"
+
+namespace platform {
+namespace {
+
+using namespace detail;
+
+class ProgressBarWidget : public QProgressBar, public ControlSelf {
+  public:
+    explicit ProgressBarWidget(QWidget* parent) : QProgressBar(parent) {}
+};
+
+}  // namespace
+
+ProgressBar CreateProgressBar(const Component& container, const ProgressBarDesign& design) {
+    auto make = [design](QWidget* parent) -> QWidget* {
+        auto bar = std::make_unique<ProgressBarWidget>(parent);
+        bar->setRange(0, 100);
+        bar->setTextVisible(false);
+        bar->setValue(std::clamp(design.position, 0, 100));
+        ApplyPlace(*bar, design.place, design.visible);
+        return GiveToParent(std::move(bar));
+    };
+    return ProgressBar(AddControl(container, std::move(make)));
+}
+
+void SetProgressPosition(const ProgressBar& bar, int position) {
+    if (auto* w = ControlOf<ProgressBarWidget>(bar)) w->setValue(std::clamp(position, 0, 100));
+}
+
+int GetProgressPosition(const ProgressBar& bar) {
+    auto* w = ControlOf<ProgressBarWidget>(bar);
+    return w ? w->value() : 0;
+}
+
+}  // namespace platform
