@@ -50,9 +50,13 @@ class OtherWindowsDisabled : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::WindowActivate && modal_) {
             QTimer::singleShot(0, modal_, [modal = modal_] {
-                if (!modal) return;
-                modal->raise();
-                modal->activateWindow();
+                // A dialog shown over the modal window meanwhile (a message box, the save dialog) keeps the
+                // front place and the keyboard.
+                QWidget* front = QApplication::activeModalWidget();
+                if (!front) front = modal;
+                if (!front) return;
+                front->raise();
+                front->activateWindow();
             });
         }
         return QObject::eventFilter(watched, event);
