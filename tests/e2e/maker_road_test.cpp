@@ -4,6 +4,7 @@
 // player.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -34,10 +35,10 @@ bool SoundsAfter(const ProgramUnderTest& program, std::size_t from) {
     return false;
 }
 
-// How wide the working text is drawn: the label's 14-pixel characters in the program's face.
+// How wide the working text is drawn: the label's 14-pixel characters in the program's face (the test's own
+// runtime chose the same face as the program's).
 int WorkingTextWidth(const char* text) {
-    QFont font;
-    font.setFamilies({"WenQuanYi Micro Hei"});
+    QFont font = QApplication::font();
     font.setPixelSize(14);
     return QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text));
 }

@@ -265,10 +265,6 @@ QRect XDriver::screen() {
     return geometry(DefaultRootWindow(display_));
 }
 
-QImage XDriver::captureScreen(const QRect& area) {
-    return capture(DefaultRootWindow(display_), area);
-}
-
 void XDriver::moveTo(QPoint at) {
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);

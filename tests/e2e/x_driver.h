@@ -56,8 +56,6 @@ class XDriver {
     QImage capture(WindowId window, std::optional<QRect> area = std::nullopt);
     // What the window shows once it has stopped changing (two captures a tenth of a second apart agree).
     QImage captureSettled(WindowId window, std::optional<QRect> area = std::nullopt);
-    // What the screen shows in that rectangle.
-    QImage captureScreen(const QRect& area);
 
     // Input, at screen coordinates.
     void moveTo(QPoint at);

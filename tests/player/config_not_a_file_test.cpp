@@ -17,15 +17,15 @@
 
 namespace {
 
-struct SpecialFile {
+struct ConfigStandIn {
     const char* name;
-    // Puts the special file at the given path.
+    // Puts something that is not a regular file at the given path.
     void (*make)(const std::string& path);
 };
 
-class SpecialConfig : public PlayerTest, public ::testing::WithParamInterface<SpecialFile> {};
+class ConfigNotAFile : public PlayerTest, public ::testing::WithParamInterface<ConfigStandIn> {};
 
-TEST_P(SpecialConfig, ReadsAsEmptyAndThePlayerGoesOn) {
+TEST_P(ConfigNotAFile, ReadsAsEmptyAndThePlayerGoesOn) {
     const std::string config = runFolder.file("Config.ini");
     GetParam().make(config);
 
@@ -48,16 +48,16 @@ TEST_P(SpecialConfig, ReadsAsEmptyAndThePlayerGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, SpecialConfig,
+    Files, ConfigNotAFile,
     ::testing::Values(
-        SpecialFile{"folder", [](const std::string& p) { QDir().mkpath(QString::fromStdString(p)); }},
-        SpecialFile{"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-        SpecialFile{"dev_zero",
-                    [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
-        SpecialFile{"dev_urandom",
-                    [](const std::string& p) { ASSERT_EQ(::symlink("/dev/urandom", p.c_str()), 0); }},
-        SpecialFile{"link_loop",
-                    [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); }}),
+        ConfigStandIn{"folder", [](const std::string& p) { QDir().mkpath(QString::fromStdString(p)); }},
+        ConfigStandIn{"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        ConfigStandIn{"dev_zero",
+                      [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+        ConfigStandIn{"dev_urandom",
+                      [](const std::string& p) { ASSERT_EQ(::symlink("/dev/urandom", p.c_str()), 0); }},
+        ConfigStandIn{"link_loop",
+                      [](const std::string& p) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
