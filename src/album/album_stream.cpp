@@ -48,6 +48,13 @@ constexpr Method kDefault{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY};
 // zlib's default level exactly, the yardstick of the album's size.
 constexpr Method kYardstick{Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY, 8};
 
+// The time a method takes per byte, roughly, against Huffman coding's.
+double RelativeCost(const Method& method) {
+    if (method.level == 0) return 0.1;
+    if (method.strategy == Z_RLE) return 1;
+    return method.level == 1 ? 3 : 4;
+}
+
 // A raw deflate stream (no zlib header or checksum), ended when the stream ends.
 class RawDeflater {
   public:
@@ -248,7 +255,7 @@ Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::
 }
 
 // Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them. The
-// indices are taken in order, so the earlier pieces are ready first.
+// indices are taken in order.
 template <class Work>
 void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const Work& work) {
     std::atomic<std::size_t> next{first};
@@ -290,8 +297,18 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         }
         // Every piece keeps its own buffer: they are the album, and are written to the file one after
         // another.
+        // The slowest pieces go first, so that no thread is left with a long piece at the end while the
+        // others wait.
+        std::vector<std::size_t> order(pieceCount);
+        for (std::size_t i = 0; i < pieceCount; ++i) order[i] = i;
+        const auto work = [&](std::size_t i) {
+            return static_cast<double>(plan[i].end - plan[i].begin) * RelativeCost(methods[i]);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
         std::vector<Piece> pieces(pieceCount);
-        RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+        RunInParallel(0, pieceCount, threads, [&](std::size_t k) {
+            const std::size_t i = order[k];
             pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, methods[i]);
         });
 

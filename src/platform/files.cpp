@@ -11,8 +11,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,11 +79,18 @@ Text NameOf(const Text& path) {
     return slash == Text::npos ? path : path.substr(slash + 1);
 }
 
-// Writes the pieces in order, many at a time, each from where it lies in memory.
+// Written data is handed to the disk in steps of this size while the rest is still being written, so the
+// final flush waits only for the last step.
+constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
+
+// Writes the pieces in order, many at a time, each from where it lies in memory. Each written step is sent
+// on to the disk at once, without waiting for it.
 bool WriteAll(int fd, std::span<const ByteSet> pieces) {
     std::vector<iovec> parts;
     parts.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
     std::size_t next = 0;
+    off_t writtenUpTo = 0;
+    off_t sentUpTo = 0;
     while (next < pieces.size() || !parts.empty()) {
         while (next < pieces.size() && parts.size() < IOV_MAX) {
             const ByteSet& piece = pieces[next++];
@@ -91,6 +101,12 @@ bool WriteAll(int fd, std::span<const ByteSet> pieces) {
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
+        }
+        writtenUpTo += written;
+        if (static_cast<std::size_t>(writtenUpTo - sentUpTo) >= kWritebackStep) {
+            // Only a hint: where it is not supported, the flush at the end does all the work.
+            ::sync_file_range(fd, sentUpTo, writtenUpTo - sentUpTo, SYNC_FILE_RANGE_WRITE);
+            sentUpTo = writtenUpTo;
         }
         // Drops what was written; a part written in half keeps its rest.
         std::size_t done = 0;
@@ -105,6 +121,21 @@ bool WriteAll(int fd, std::span<const ByteSet> pieces) {
         parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(done));
     }
     return true;
+}
+
+// Lets go of a replaced file on a thread of its own. The file's last reference frees its blocks, which for
+// a large file takes the file system tens of milliseconds that the writer need not wait for. One release
+// runs at a time; the program waits for the last one when it ends.
+void ReleaseInBackground(FileDescriptor file) {
+    static std::mutex guard;
+    static std::jthread releaser;
+    const std::lock_guard lock(guard);
+    try {
+        // Assigning joins the release before, if it still runs.
+        releaser = std::jthread([owned = std::move(file)] {});
+    } catch (const std::system_error&) {
+        // No thread to be had: the descriptor is closed here instead, when the lambda's copy goes.
+    }
 }
 
 // Reads the rest of the open file into the buffer: its measured size straight into the buffer's room, then
@@ -237,10 +268,13 @@ bool WriteFileBytes(const Text& path, std::span<const ByteSet> pieces) {
     // The bytes reach the disk before the name points at them, so a crash leaves the old file or the new one.
     if (::fsync(file.get()) != 0) return false;
     if (!file.Close()) return false;
+    // The replaced file stays referenced through the rename, so that freeing it happens after this call.
+    FileDescriptor replaced(replacing ? ::open(target.c_str(), O_PATH | O_CLOEXEC) : -1);
     if (!temp.RenameTo(target)) return false;
 
     FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) ::fsync(folder.get());
+    if (replaced.valid()) ReleaseInBackground(std::move(replaced));
     return true;
 }
 
