@@ -10,9 +10,11 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "album/album_stream.h"
 #include "platform/byte_buffer.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -77,6 +79,46 @@ std::vector<std::uint8_t> FirstBytes(const AlbumPieces& pieces, std::size_t coun
         if (bytes.size() == count) break;
     }
     return bytes;
+}
+
+// Data from this size on is searched for separators by several threads at once, a stretch each.
+constexpr std::size_t kParallelSplitFrom = std::size_t{16} << 20;
+constexpr std::size_t kSplitStretch = std::size_t{4} << 20;
+
+// True when two occurrences of the separator can overlap (as "aa" does in "aaa"): then only a search from
+// the start tells which occurrences end the pieces.
+bool CanOverlapItself(const ByteSet& separator) {
+    const std::size_t length = separator.size();
+    for (std::size_t shift = 1; shift < length; ++shift) {
+        if (std::memcmp(separator.data(), separator.data() + shift, length - shift) == 0) return true;
+    }
+    return false;
+}
+
+// Writes where each occurrence of the separator that starts in [begin, end) starts, in order and without
+// overlaps, to `out` as 32-bit numbers; gives how many there are. A search from the start of the data
+// (begin 0) finds them as a reader going from the start would; for a separator that cannot overlap itself any
+// stretch gives the same occurrences.
+std::size_t FindOccurrences(const std::uint8_t* base, std::size_t size, const std::uint8_t* sep,
+                            std::size_t sepSize, std::size_t begin, std::size_t end, std::uint8_t* out) {
+    if (size < sepSize) return 0;
+    const std::size_t lastStart = std::min(end, size - sepSize + 1);
+    std::size_t count = 0;
+    std::size_t at = begin;
+    while (at < lastStart) {
+        const void* found = std::memchr(base + at, sep[0], lastStart - at);
+        if (!found) break;
+        const std::size_t hit = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - base);
+        if (std::memcmp(base + hit, sep, sepSize) == 0) {
+            const auto value = static_cast<std::uint32_t>(hit);
+            std::memcpy(out + count * sizeof value, &value, sizeof value);
+            ++count;
+            at = hit + sepSize;
+        } else {
+            at = hit + 1;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -181,8 +223,12 @@ ByteSet DecompressData(const ByteSet& album) {
         for (;;) {
             out.ResizeExactly(capacity);
             std::size_t produced = 0;
-            const libdeflate_result result = libdeflate_zlib_decompress(
-                decompressor.get(), stream, streamSize, out.data(), capacity, &produced);
+            libdeflate_result result = LIBDEFLATE_BAD_DATA;
+            {
+                const platform::PagesAhead pages(out);
+                result = libdeflate_zlib_decompress(decompressor.get(), stream, streamSize, out.data(),
+                                                    capacity, &produced);
+            }
             if (result == LIBDEFLATE_SUCCESS) {
                 out.Resize(produced);
                 out.ShrinkToFit();
@@ -202,35 +248,52 @@ PictureList SplitBytes(const ByteSet& data, const ByteSet& separator) {
     if (size == 0 || size > UINT32_MAX) return {};
     try {
         const std::size_t sepSize = separator.size();
-        // Room for as many pieces as the data can hold; only the part that the pieces fill is ever touched.
         platform::ByteBuffer ends;
-        ends.ResizeExactly((sepSize == 0 ? 1 : size / sepSize + 1) * sizeof(std::uint32_t));
         std::size_t count = 0;
-        const auto addEnd = [&](std::size_t end) {
-            const auto value = static_cast<std::uint32_t>(end);
-            std::memcpy(ends.data() + count * sizeof value, &value, sizeof value);
-            ++count;
-        };
-        std::size_t pieceStart = 0;
         if (sepSize > 0) {
             const std::uint8_t* base = data.data();
             const std::uint8_t* sep = separator.data();
-            std::size_t at = 0;
-            while (size - at >= sepSize) {
-                const void* found = std::memchr(base + at, sep[0], size - at - sepSize + 1);
-                if (!found) break;
-                const std::size_t hit =
-                    static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - base);
-                if (std::memcmp(base + hit, sep, sepSize) == 0) {
-                    addEnd(hit);
-                    pieceStart = hit + sepSize;
-                    at = pieceStart;
-                } else {
-                    at = hit + 1;
-                }
+            // Large data is searched in stretches, several at once. Each stretch writes where its occurrences
+            // start into a room of its own that holds as many as the stretch can; the rooms are then closed
+            // up. Only the part that the occurrences fill is ever touched.
+            const bool parallel = size >= kParallelSplitFrom && !CanOverlapItself(separator);
+            const std::size_t stretch = parallel ? kSplitStretch : size;
+            const std::size_t stretches = (size + stretch - 1) / stretch;
+            const std::size_t room = stretch / sepSize + 1;
+            ends.ResizeExactly(stretches * room * sizeof(std::uint32_t));
+            std::vector<std::size_t> found(stretches);
+            const auto search = [&](std::size_t i) {
+                found[i] = FindOccurrences(base, size, sep, sepSize, i * stretch, (i + 1) * stretch,
+                                           ends.data() + i * room * sizeof(std::uint32_t));
+            };
+            if (parallel) {
+                platform::RunInParallel(0, stretches, platform::ThreadsFor(stretches), search);
+            } else {
+                search(0);
             }
+            for (std::size_t i = 0; i < stretches; ++i) {
+                if (i * room != count && found[i] > 0) {
+                    std::memmove(ends.data() + count * sizeof(std::uint32_t),
+                                 ends.data() + i * room * sizeof(std::uint32_t),
+                                 found[i] * sizeof(std::uint32_t));
+                }
+                count += found[i];
+            }
+        } else {
+            ends.ResizeExactly(sizeof(std::uint32_t));
         }
-        if (pieceStart < size) addEnd(size);
+        // Bytes after the last separator form a last piece.
+        std::size_t pieceStart = 0;
+        if (count > 0) {
+            std::uint32_t last = 0;
+            std::memcpy(&last, ends.data() + (count - 1) * sizeof last, sizeof last);
+            pieceStart = last + sepSize;
+        }
+        if (pieceStart < size) {
+            const auto value = static_cast<std::uint32_t>(size);
+            std::memcpy(ends.data() + count * sizeof value, &value, sizeof value);
+            ++count;
+        }
         ends.Resize(count * sizeof(std::uint32_t));
         ends.ShrinkToFit();
         return PictureList(data, std::move(ends).Share(), static_cast<std::uint32_t>(sepSize));

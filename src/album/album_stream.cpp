@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "platform/byte_buffer.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -25,7 +23,7 @@ constexpr std::size_t kWindowSize = 32768;
 constexpr std::size_t kSampleSize = 65536;
 // Data this small is simply deflated at the default level.
 constexpr std::size_t kSmallData = 4 * kSampleSize;
-constexpr int kMaxThreads = 16;
+constexpr unsigned kMaxThreads = 16;
 
 // The album may come out 0.1 % larger than zlib's default level would make it, at most. The methods are
 // chosen against the samples' forecast, which on photographs overstates the default level's size by about
@@ -254,23 +252,6 @@ Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::
     return piece;
 }
 
-// Runs work(i) for every i in [first, last) on up to `threads` threads, the calling thread among them. The
-// indices are taken in order.
-template <class Work>
-void RunInParallel(std::size_t first, std::size_t last, unsigned threads, const Work& work) {
-    std::atomic<std::size_t> next{first};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < last; i = next++) work(i);
-    };
-    std::vector<std::jthread> helpers;
-    try {
-        for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(worker);
-    } catch (const std::system_error&) {
-        // Fewer helpers than hoped for: the pieces are still all done.
-    }
-    worker();
-}
-
 platform::ByteSet BytesOf(std::span<const std::uint8_t> bytes) {
     return platform::ByteSet(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
@@ -283,14 +264,13 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         const bool small = data.size() <= kSmallData;
         const std::vector<Span> plan = small ? std::vector<Span>{{0, data.size()}} : PlanPieces(data);
         const std::size_t pieceCount = plan.size();
-        const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
-            std::min<std::size_t>(std::thread::hardware_concurrency(), pieceCount), 1, kMaxThreads));
+        const unsigned threads = platform::ThreadsFor(pieceCount, kMaxThreads);
 
         // First the trials of every piece, then the choice over the whole album, then the pieces themselves.
         std::vector<Method> methods(pieceCount, kDefault);
         if (!small) {
             std::vector<Forecast> forecasts(pieceCount);
-            RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
+            platform::RunInParallel(0, pieceCount, threads, [&](std::size_t i) {
                 forecasts[i] = ForecastPiece(data.subspan(plan[i].begin, plan[i].end - plan[i].begin));
             });
             methods = ChooseMethods(forecasts);
@@ -307,7 +287,7 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t a, std::size_t b) { return work(a) > work(b); });
         std::vector<Piece> pieces(pieceCount);
-        RunInParallel(0, pieceCount, threads, [&](std::size_t k) {
+        platform::RunInParallel(0, pieceCount, threads, [&](std::size_t k) {
             const std::size_t i = order[k];
             pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, methods[i]);
         });

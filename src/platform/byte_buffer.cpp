@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -18,6 +19,8 @@ constexpr std::size_t kPage = 4096;
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // Blocks from this size on get memory of their own (a smaller block would waste most of its large page).
 constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
+// Buffers from this size on are worth a thread that brings their pages in ahead of the writer.
+constexpr std::size_t kPagesAheadFrom = std::size_t{16} << 20;
 
 // Under AddressSanitizer every block comes from the heap, so that the sanitizer sees each byte beyond the
 // end.
@@ -168,6 +171,26 @@ ByteSet ByteBuffer::Share() && {
     // Should the shared owner fail to be made, it releases the bytes itself before throwing.
     std::shared_ptr<const std::uint8_t> owner(bytes, release);
     return ByteSet(std::move(owner), size);
+}
+
+PagesAhead::PagesAhead(ByteBuffer& buffer) {
+    if (buffer.size() < kPagesAheadFrom) return;
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t begin = RoundUp(address, kPage);
+    const std::uintptr_t end = (address + buffer.size()) / kPage * kPage;
+    try {
+        thread_ = std::jthread([begin, end](std::stop_token stop) {
+            for (std::uintptr_t at = begin; at < end && !stop.stop_requested(); at += kLargePage) {
+                // Where the kernel cannot do this, the pages simply come in as they are written.
+                if (::madvise(reinterpret_cast<void*>(at), std::min(kLargePage, end - at),
+                              MADV_POPULATE_WRITE) != 0) {
+                    return;
+                }
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread: the pages come in as they are written.
+    }
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // them costs few page faults; they grow and shrink by remapping their pages, never by copying them.
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 #include "platform/bytes.h"
 
@@ -48,6 +49,17 @@ class ByteBuffer {
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     bool mapped_ = false;  // memory of its own (else from the heap)
+};
+
+// Brings in the pages of a large buffer's room on a thread of its own, from the front, while the caller
+// fills the buffer from the front: the caller then seldom stops for a page fault. The thread stops, and is
+// waited for, when this goes out of scope; the buffer must outlive it and keep its room meanwhile.
+class PagesAhead {
+  public:
+    explicit PagesAhead(ByteBuffer& buffer);
+
+  private:
+    std::jthread thread_;
 };
 
 }  // namespace platform

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/parallel.h"
+
 namespace platform {
 namespace {
 
@@ -138,28 +140,62 @@ void ReleaseInBackground(FileDescriptor file) {
     }
 }
 
-// Reads the rest of the open file into the buffer: its measured size straight into the buffer's room, then
+// Files from this size on are read by several threads at once, a stretch each: copying a large file out of
+// the page cache is then no longer bound to one core.
+constexpr std::size_t kParallelReadFrom = std::size_t{32} << 20;
+constexpr std::size_t kReadStretch = std::size_t{4} << 20;
+
+// Reads up to `length` bytes of the file from `offset` into `out`; gives how many were read, which is fewer
+// only at the end of the file, or -1 on a read error.
+long long ReadAt(int fd, std::uint8_t* out, std::size_t length, std::size_t offset) {
+    std::size_t have = 0;
+    while (have < length) {
+        const ssize_t got = ::pread(fd, out + have, length - have, static_cast<off_t>(offset + have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(have);
+}
+
+// Reads the first `expected` bytes of the file into `out`, in stretches on several threads when there are
+// many; gives how many bytes from the start were read (fewer when the file shrank meanwhile), or -1 on a read
+// error.
+long long ReadStart(int fd, std::uint8_t* out, std::size_t expected) {
+    if (expected < kParallelReadFrom) return ReadAt(fd, out, expected, 0);
+    const std::size_t stretches = (expected + kReadStretch - 1) / kReadStretch;
+    std::vector<long long> got(stretches);
+    RunInParallel(0, stretches, ThreadsFor(stretches, 8), [&](std::size_t i) {
+        const std::size_t offset = i * kReadStretch;
+        got[i] = ReadAt(fd, out + offset, std::min(kReadStretch, expected - offset), offset);
+    });
+    long long have = 0;
+    for (std::size_t i = 0; i < stretches; ++i) {
+        if (got[i] < 0) return -1;
+        have += got[i];
+        if (static_cast<std::size_t>(got[i]) < std::min(kReadStretch, expected - i * kReadStretch)) break;
+    }
+    return have;
+}
+
+// Reads the open file from its start into the buffer: its measured size straight into the buffer's room, then
 // whatever the file has grown by meanwhile. False on a read error.
 bool ReadToEnd(int fd, ByteBuffer& buffer, std::size_t expected) {
     const std::size_t start = buffer.size();
     buffer.Resize(start + expected);
-    std::size_t have = 0;
-    while (have < expected) {
-        const ssize_t got = ::read(fd, buffer.data() + start + have, expected - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;  // the file shrank meanwhile
-        have += static_cast<std::size_t>(got);
-    }
+    const long long read = ReadStart(fd, buffer.data() + start, expected);
+    if (read < 0) return false;
+    const auto have = static_cast<std::size_t>(read);
     buffer.Resize(start + have);
-    if (have < expected) return true;
-    for (;;) {
+    if (have < expected) return true;  // the file shrank meanwhile
+    for (std::size_t offset = have;;) {
         std::uint8_t more[16384];
-        const ssize_t got = ::read(fd, more, sizeof more);
-        if (got < 0 && errno == EINTR) continue;
+        const long long got = ReadAt(fd, more, sizeof more, offset);
         if (got < 0) return false;
         if (got == 0) return true;
         buffer.Append(more, static_cast<std::size_t>(got));
+        offset += static_cast<std::size_t>(got);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <cstring>
 
 #include "platform/files.h"
 #include "support/temp_folder.h"
@@ -32,6 +33,25 @@ TEST(ReadFileBytes, ReadsTheWholeFile) {
     const Text path = folder.write("a.jpg", bytes);
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(ReadFileBytes(folder.write("empty.jpg", std::string())).empty());
+}
+
+// A large file is read in stretches at once: each must land in its own place, after what the buffer held.
+TEST(ReadFileBytes, ALargeFileLandsByteForByteAfterWhatTheBufferHeld) {
+    TempFolder folder;
+    std::vector<std::uint8_t> content(41 * (std::size_t{1} << 20) + 123);
+    // Every byte tells where it lies, so a stretch put in the wrong place shows.
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<std::uint8_t>(i >> (8 * (i % 4)));
+    const ByteSet bytes(std::move(content));
+    const Text path = folder.write("large.tvq", bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+
+    ByteBuffer buffer;
+    buffer.Append("head", 4);
+    ASSERT_TRUE(AppendFileBytes(path, buffer));
+    ASSERT_EQ(buffer.size(), 4 + bytes.size());
+    EXPECT_EQ(std::memcmp(buffer.data(), "head", 4), 0);
+    EXPECT_EQ(std::memcmp(buffer.data() + 4, bytes.data(), bytes.size()), 0);
 }
 
 TEST(ReadFileBytes, GivesNothingForWhatCannotBeRead) {
