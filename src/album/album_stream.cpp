@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "platform/byte_buffer.h"
@@ -20,9 +21,9 @@ constexpr std::size_t kMinPieceSize = std::size_t{256} << 10;
 constexpr std::string_view kSeparator = "~!@#$%^&*";
 constexpr std::size_t kWindowSize = 32768;
 // The part of a piece that is trial-compressed to choose how the whole piece is compressed.
-constexpr std::size_t kSampleSize = 65536;
+constexpr std::size_t kSampleSize = 32768;
 // Data this small is simply deflated at the default level.
-constexpr std::size_t kSmallData = 4 * kSampleSize;
+constexpr std::size_t kSmallData = 262144;
 constexpr unsigned kMaxThreads = 16;
 
 // The album may come out 0.1 % larger than zlib's default level would make it, at most. The methods are
@@ -53,6 +54,12 @@ double RelativeCost(const Method& method) {
     return method.level == 1 ? 3 : 4;
 }
 
+// Room that deflate never outgrows for `length` bytes, whatever its level, strategy and dictionary: zlib's
+// own bound for any settings, and the few bytes of a flush.
+std::size_t DeflateRoom(std::size_t length) {
+    return length + ((length + 7) >> 3) + ((length + 63) >> 6) + 5 + 64;
+}
+
 // A raw deflate stream (no zlib header or checksum), ended when the stream ends.
 class RawDeflater {
   public:
@@ -71,26 +78,20 @@ class RawDeflater {
         return window.empty() ||
                deflateSetDictionary(&stream_, window.data(), static_cast<uInt>(window.size())) == Z_OK;
     }
-    // Deflates the input into out (replacing its content). A final piece ends the stream; any other ends on a
-    // byte boundary (sync flush) so the next piece can follow it. The room is not cleared first: deflate
-    // writes every byte that is kept.
-    bool Deflate(std::span<const std::uint8_t> input, bool final, platform::ByteBuffer& out) {
-        out.ResizeExactly(deflateBound(&stream_, static_cast<uLong>(input.size())) + 64);
+    // Deflates the input into `room`, and gives how many bytes it wrote there; nothing when the room is too
+    // small or deflate fails. A final piece ends the stream; any other ends on a byte boundary (sync flush)
+    // so the next piece can follow it. The room is not cleared first: deflate writes every byte that is kept.
+    std::optional<std::size_t> Deflate(std::span<const std::uint8_t> input, bool final,
+                                       std::span<std::uint8_t> room) {
         stream_.next_in = const_cast<Bytef*>(input.data());
         stream_.avail_in = static_cast<uInt>(input.size());
-        const int flush = final ? Z_FINISH : Z_SYNC_FLUSH;
-        std::size_t written = 0;
-        for (;;) {
-            stream_.next_out = out.data() + written;
-            stream_.avail_out = static_cast<uInt>(out.size() - written);
-            const int result = deflate(&stream_, flush);
-            written = out.size() - stream_.avail_out;
-            if (result == Z_STREAM_END || (!final && result == Z_OK && stream_.avail_out > 0)) break;
-            if (result != Z_OK && result != Z_BUF_ERROR) return false;
-            out.Resize(out.size() + out.size() / 2 + 1024);
-        }
-        out.Resize(written);
-        return true;
+        stream_.next_out = room.data();
+        stream_.avail_out = static_cast<uInt>(room.size());
+        const int result = deflate(&stream_, final ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool done =
+            final ? result == Z_STREAM_END : result == Z_OK && stream_.avail_in == 0 && stream_.avail_out > 0;
+        if (!done) return std::nullopt;
+        return room.size() - stream_.avail_out;
     }
 
   private:
@@ -98,10 +99,14 @@ class RawDeflater {
     bool ready_ = false;
 };
 
-std::size_t TrialSize(std::span<const std::uint8_t> sample, Method method, platform::ByteBuffer& scratch) {
+// The size of the sample deflated by the method, with `window` (the bytes before the sample) as its
+// dictionary, as a piece is deflated.
+std::size_t TrialSize(std::span<const std::uint8_t> window, std::span<const std::uint8_t> sample,
+                      Method method, platform::ByteBuffer& scratch) {
     RawDeflater deflater(method);
-    if (!deflater.ready() || !deflater.Deflate(sample, true, scratch)) return SIZE_MAX;
-    return scratch.size();
+    if (!deflater.ready() || !deflater.SetDictionary(window)) return SIZE_MAX;
+    scratch.ResizeExactly(DeflateRoom(sample.size()));
+    return deflater.Deflate(sample, true, {scratch.data(), scratch.size()}).value_or(SIZE_MAX);
 }
 
 // What trials on a sample of a piece foretell: a cheap and a good way to compress it, and the sizes that they
@@ -115,12 +120,17 @@ struct Forecast {
 };
 
 Forecast ForecastPiece(std::span<const std::uint8_t> piece) {
+    // The sample is taken from the middle of the piece, and deflated with the window before it, as the
+    // piece's own bytes are.
     const std::size_t length = std::min(piece.size(), kSampleSize);
-    const std::span<const std::uint8_t> sample = piece.subspan((piece.size() - length) / 2, length);
+    const std::size_t start = (piece.size() - length) / 2;
+    const std::size_t windowStart = start > kWindowSize ? start - kWindowSize : 0;
+    const std::span<const std::uint8_t> window = piece.subspan(windowStart, start - windowStart);
+    const std::span<const std::uint8_t> sample = piece.subspan(start, length);
     const double scale = static_cast<double>(piece.size()) / static_cast<double>(length);
     platform::ByteBuffer scratch;
     Forecast forecast;
-    const std::size_t withRuns = TrialSize(sample, kHuffmanRuns, scratch);
+    const std::size_t withRuns = TrialSize(window, sample, kHuffmanRuns, scratch);
     // Data that compresses well (raw bitmaps) gets the default level; the fast level's sample misleads there,
     // as over a whole picture the default level wins.
     if (withRuns < length / 100 * 97) {
@@ -131,7 +141,7 @@ Forecast ForecastPiece(std::span<const std::uint8_t> piece) {
     // Nearly incompressible data (JPEG, PNG, GIF): stored when that is as small as the default level's;
     // else Huffman coding with runs (cheap) or the fast level (good: on photographs smaller than the default
     // level's and about as fast).
-    const std::size_t atDefault = TrialSize(sample, kYardstick, scratch);
+    const std::size_t atDefault = TrialSize(window, sample, kYardstick, scratch);
     forecast.yardstickSize = static_cast<double>(atDefault) * scale;
     const std::size_t stored = length + 5 * (length / 65535 + 1);
     if (stored <= atDefault + length / 5000) {
@@ -139,7 +149,7 @@ Forecast ForecastPiece(std::span<const std::uint8_t> piece) {
         forecast.cheapSize = forecast.goodSize = static_cast<double>(stored) * scale;
         return forecast;
     }
-    const std::size_t fast = TrialSize(sample, kFast, scratch);
+    const std::size_t fast = TrialSize(window, sample, kFast, scratch);
     forecast.good = fast <= atDefault ? kFast : kDefault;
     forecast.goodSize = static_cast<double>(std::min(fast, atDefault)) * scale;
     forecast.cheap = kHuffmanRuns;
@@ -224,31 +234,27 @@ std::vector<Span> PlanPieces(std::span<const std::uint8_t> data) {
     return pieces;
 }
 
+// A piece deflated into its room: how many bytes it took there, and the Adler-32 checksum of its input.
 struct Piece {
-    platform::ByteSet bytes;
+    std::size_t size = 0;
     uLong checksum = 0;
     bool ok = false;
 };
 
-Piece CompressPiece(std::span<const std::uint8_t> data, std::size_t begin, std::size_t end, Method method) {
+Piece CompressPiece(std::span<const std::uint8_t> data, Span span, Method method,
+                    std::span<std::uint8_t> room) {
     Piece piece;
-    try {
-        const std::span<const std::uint8_t> input = data.subspan(begin, end - begin);
-        RawDeflater deflater(method);
-        const std::size_t windowStart = begin > kWindowSize ? begin - kWindowSize : 0;
-        if (!deflater.ready() || !deflater.SetDictionary(data.subspan(windowStart, begin - windowStart))) {
-            return piece;
-        }
-        platform::ByteBuffer out;
-        if (!deflater.Deflate(input, end == data.size(), out)) return piece;
-        // The room that deflate did not fill goes back (a large block shrinks in place).
-        out.ShrinkToFit();
-        piece.bytes = std::move(out).Share();
-        piece.checksum = adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size()));
-        piece.ok = true;
-    } catch (const std::bad_alloc&) {
-        piece.ok = false;
+    const std::span<const std::uint8_t> input = data.subspan(span.begin, span.end - span.begin);
+    RawDeflater deflater(method);
+    const std::size_t windowStart = span.begin > kWindowSize ? span.begin - kWindowSize : 0;
+    if (!deflater.ready() || !deflater.SetDictionary(data.subspan(windowStart, span.begin - windowStart))) {
+        return piece;
     }
+    const std::optional<std::size_t> written = deflater.Deflate(input, span.end == data.size(), room);
+    if (!written) return piece;
+    piece.size = *written;
+    piece.checksum = adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size()));
+    piece.ok = true;
     return piece;
 }
 
@@ -275,8 +281,14 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
             });
             methods = ChooseMethods(forecasts);
         }
-        // Every piece keeps its own buffer: they are the album, and are written to the file one after
-        // another.
+        // All pieces are deflated into one buffer, each into a room of its own that it cannot outgrow; the
+        // album's pieces are then views of their rooms, written to the file one after another. One buffer
+        // faults in far fewer fresh pages than a buffer per piece.
+        std::vector<std::size_t> roomStart(pieceCount + 1, 0);
+        for (std::size_t i = 0; i < pieceCount; ++i) {
+            roomStart[i + 1] = roomStart[i] + DeflateRoom(plan[i].end - plan[i].begin);
+        }
+        platform::ByteBuffer rooms(roomStart[pieceCount]);
         // The slowest pieces go first, so that no thread is left with a long piece at the end while the
         // others wait.
         std::vector<std::size_t> order(pieceCount);
@@ -289,8 +301,10 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         std::vector<Piece> pieces(pieceCount);
         platform::RunInParallel(0, pieceCount, threads, [&](std::size_t k) {
             const std::size_t i = order[k];
-            pieces[i] = CompressPiece(data, plan[i].begin, plan[i].end, methods[i]);
+            const std::span<std::uint8_t> room(rooms.data() + roomStart[i], roomStart[i + 1] - roomStart[i]);
+            pieces[i] = CompressPiece(data, plan[i], methods[i], room);
         });
+        const platform::ByteSet deflated = std::move(rooms).Share();
 
         std::vector<platform::ByteSet> album;
         album.reserve(pieceCount + 2);
@@ -302,7 +316,7 @@ std::vector<platform::ByteSet> DeflateAlbumStream(std::span<const std::uint8_t> 
         for (std::size_t i = 0; i < pieceCount; ++i) {
             Piece& piece = pieces[i];
             if (!piece.ok) return {};
-            album.push_back(std::move(piece.bytes));
+            album.push_back(deflated.Slice(roomStart[i], piece.size));
             const std::size_t length = plan[i].end - plan[i].begin;
             checksum = adler32_combine(checksum, piece.checksum, static_cast<z_off_t>(length));
         }
