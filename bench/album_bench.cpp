@@ -12,7 +12,7 @@
 //   size_vs_level6        album stream / zlib level 6 stream                         target <= 1.001
 //   time_vs_libdeflate    reading time / libdeflate's one-shot time on the stream      target <= 1.05
 //                         (libdeflate into a fresh buffer from malloc; _reused: into a buffer whose pages are
-//                         already there, decompression alone)
+//                         already there, decompression alone, the two timed in turn)
 //   peak_per_data         peak resident memory of writing / the pictures' size         target <= 3.2
 //                         peak resident memory of reading / the inflated data          target <= 2.2
 // Peak memory is what the kernel counts as resident (VmHWM, reset before each measurement), so every
@@ -178,18 +178,17 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 struct DataSet {
-    std::filesystem::path pictures;      // folder of the picture files
-    std::vector<std::string> names;      // in album order
-    ByteSet data;                        // the album data
-    std::filesystem::path dataFile;      // the album data as one file, for pigz
-    std::filesystem::path album;         // the album file written by the writer
-    std::size_t level6 = 0;              // size of zlib's level-6 stream of the data
-    std::size_t albumStream = 0;         // size of the writer's stream
-    double pigzSeconds = 0;              // compressing and writing the file, flushed to the disk
-    double pigzUnflushedSeconds = 0;     // the same without the flush
-    double pigzProcessorSeconds = 0;     // processor time of compressing (all threads)
-    double libdeflateSeconds = 0;        // into a fresh buffer
-    double libdeflateReusedSeconds = 0;  // into a buffer whose pages are already there
+    std::filesystem::path pictures;   // folder of the picture files
+    std::vector<std::string> names;   // in album order
+    ByteSet data;                     // the album data
+    std::filesystem::path dataFile;   // the album data as one file, for pigz
+    std::filesystem::path album;      // the album file written by the writer
+    std::size_t level6 = 0;           // size of zlib's level-6 stream of the data
+    std::size_t albumStream = 0;      // size of the writer's stream
+    double pigzSeconds = 0;           // compressing and writing the file, flushed to the disk
+    double pigzUnflushedSeconds = 0;  // the same without the flush
+    double pigzProcessorSeconds = 0;  // processor time of compressing (all threads)
+    double libdeflateSeconds = 0;     // into a fresh buffer
 };
 
 DataSet& Set(const std::string& name) {
@@ -374,37 +373,44 @@ void BM_Write(benchmark::State& state, const std::string& name) {
 // libdeflate's one-shot zlib decompressor on the album's stream, into a buffer of the stored length: fresh
 // from malloc at each call (as a caller of it would have), and reused (its pages already there: decompression
 // alone).
+std::string WholeFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+using Decompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFree>;
+
+// libdeflate's one-shot zlib decompressor on an album file's stream, into `length` bytes at `out`.
+void LibdeflateDecompress(libdeflate_decompressor* decompressor, const std::string& album, std::uint8_t* out,
+                          std::size_t length) {
+    std::size_t got = 0;
+    if (libdeflate_zlib_decompress(decompressor, album.data() + kAlbumHeaderSize,
+                                   album.size() - kAlbumHeaderSize, out, length,
+                                   &got) != LIBDEFLATE_SUCCESS) {
+        std::abort();
+    }
+    benchmark::DoNotOptimize(out);
+}
+
 void BM_Libdeflate(benchmark::State& state, const std::string& name) {
     DataSet& set = Set(name);
-    std::ifstream file(set.album, std::ios::binary);
-    const std::string album((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string album = WholeFile(set.album);
     if (album.size() <= kAlbumHeaderSize) return state.SkipWithError("run the writing benchmark first");
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    const auto decompress = [&](std::uint8_t* out) {
-        std::size_t got = 0;
-        if (libdeflate_zlib_decompress(decompressor, album.data() + kAlbumHeaderSize,
-                                       album.size() - kAlbumHeaderSize, out, set.data.size(),
-                                       &got) != LIBDEFLATE_SUCCESS) {
-            std::abort();
-        }
-        benchmark::DoNotOptimize(out);
-    };
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
     double best = 1e9;
     for (auto _ : state) {
         best = std::min(best, Seconds([&] {
                             std::unique_ptr<std::uint8_t, decltype(&std::free)> out(
                                 static_cast<std::uint8_t*>(std::malloc(set.data.size())), &std::free);
-                            decompress(out.get());
+                            LibdeflateDecompress(decompressor.get(), album, out.get(), set.data.size());
                         }));
     }
-    std::vector<std::uint8_t> reused(set.data.size());
-    double bestReused = 1e9;
-    for (int i = 0; i < 5; ++i)
-        bestReused = std::min(bestReused, Seconds([&] { decompress(reused.data()); }));
-    libdeflate_free_decompressor(decompressor);
     set.libdeflateSeconds = best;
-    set.libdeflateReusedSeconds = bestReused;
-    state.counters["reused_buffer_ms"] = bestReused * 1e3;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
 }
 
@@ -423,10 +429,22 @@ void BM_Read(benchmark::State& state, const std::string& name) {
     if (pictures != set.names.size()) return state.SkipWithError("the album read back wrong");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.data.size()));
     state.counters["peak_per_data"] = static_cast<double>(peak) / static_cast<double>(set.data.size());
-    if (set.libdeflateSeconds > 0) {
-        state.counters["time_vs_libdeflate"] = best / set.libdeflateSeconds;
-        state.counters["time_vs_libdeflate_reused"] = best / set.libdeflateReusedSeconds;
+    if (set.libdeflateSeconds > 0) state.counters["time_vs_libdeflate"] = best / set.libdeflateSeconds;
+    // Against libdeflate decompressing into memory that is already there (decompression alone), the two
+    // taken in turn so that both meet the machine in the same state.
+    const std::string album = WholeFile(set.album);
+    const Decompressor decompressor(libdeflate_alloc_decompressor());
+    std::vector<std::uint8_t> reused(set.data.size());
+    double ours = 1e9, theirs = 1e9;
+    for (int i = 0; i < 7; ++i) {
+        theirs = std::min(theirs, Seconds([&] {
+                              LibdeflateDecompress(decompressor.get(), album, reused.data(), reused.size());
+                          }));
+        PictureList list;
+        ours = std::min(ours, Seconds([&] { list = ReadAlbum(set.album.string()); }));
     }
+    state.counters["reused_buffer_ms"] = theirs * 1e3;
+    state.counters["time_vs_libdeflate_reused"] = ours / theirs;
     // The steps of reading: the file's bytes, inflating them, splitting the data.
     double reading = 1e9, inflating = 1e9, splitting = 1e9;
     for (int i = 0; i < 3; ++i) {
