@@ -275,20 +275,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     // Cost of one unit (a pixel, a block) at full HD against the design canvas, by the counter that counts
-    // the units of an iteration.
+    // the units of an iteration. Each side is taken from its fastest repetition: on a shared machine the
+    // slower ones measure what else the machine was doing.
     void PrintRatio(const char* what, const std::string& small, const std::string& large, const char* unit,
                     double target) const {
         const auto a = results_.find(small);
         const auto b = results_.find(large);
         if (a == results_.end() || b == results_.end()) return;
-        const double perSmall = Median(a->second.seconds) / a->second.counters.at(unit);
-        const double perLarge = Median(b->second.seconds) / b->second.counters.at(unit);
+        const double perSmall = Fastest(a->second.seconds) / a->second.counters.at(unit);
+        const double perLarge = Fastest(b->second.seconds) / b->second.counters.at(unit);
         const double ratio = perLarge / perSmall;
         std::printf("%-44s %9.3f ns/%s -> %9.3f ns/%s  ratio %.2f (target <= %.1f) %s\n", what,
                     perSmall * 1e9, unit, perLarge * 1e9, unit, ratio, target,
                     ratio <= target ? "met" : "NOT MET");
         // The same by the processor time of all the process's threads.
-        const auto cpuPer = [unit](const Result& r) { return Median(r.cpu) / r.counters.at(unit); };
+        const auto cpuPer = [unit](const Result& r) { return Fastest(r.cpu) / r.counters.at(unit); };
         if (!a->second.cpu.empty() && !b->second.cpu.empty()) {
             std::printf("%-44s %9.3f ns/%s -> %9.3f ns/%s  ratio %.2f (processor time of all threads)\n", "",
                         cpuPer(a->second) * 1e9, unit, cpuPer(b->second) * 1e9, unit,
@@ -302,9 +303,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::vector<double> cpu;
         std::map<std::string, double> counters;
     };
-    static double Median(std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+    static double Fastest(const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
     }
     std::map<std::string, Result> results_;
 };
