@@ -3,8 +3,13 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -95,6 +100,29 @@ bool CanOverlapItself(const ByteSet& separator) {
     return false;
 }
 
+// The first place from `at` on, before `stop`, where a separator could start: its first byte there and its
+// last byte `lastOffset` bytes on; `stop` when there is none. Sixteen places are tested at once where the
+// processor allows, so that data in which the first byte is common (it is every 256th byte of a JPEG) costs
+// no call per occurrence of it. Bytes up to stop - 1 + lastOffset are read.
+std::size_t NextCandidate(const std::uint8_t* base, std::size_t at, std::size_t stop, std::uint8_t first,
+                          std::uint8_t last, std::size_t lastOffset) {
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i lasts = _mm_set1_epi8(static_cast<char>(last));
+    for (; at + 16 <= stop; at += 16) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + lastOffset));
+        const int both =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, firsts), _mm_cmpeq_epi8(tails, lasts)));
+        if (both != 0) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(both)));
+    }
+#endif
+    for (; at < stop; ++at) {
+        if (base[at] == first && base[at + lastOffset] == last) return at;
+    }
+    return stop;
+}
+
 // Writes where each occurrence of the separator that starts in [begin, end) starts, in order and without
 // overlaps, to `out` as 32-bit numbers; gives how many there are. A search from the start of the data
 // (begin 0) finds them as a reader going from the start would; for a separator that cannot overlap itself any
@@ -106,9 +134,8 @@ std::size_t FindOccurrences(const std::uint8_t* base, std::size_t size, const st
     std::size_t count = 0;
     std::size_t at = begin;
     while (at < lastStart) {
-        const void* found = std::memchr(base + at, sep[0], lastStart - at);
-        if (!found) break;
-        const std::size_t hit = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - base);
+        const std::size_t hit = NextCandidate(base, at, lastStart, sep[0], sep[sepSize - 1], sepSize - 1);
+        if (hit == lastStart) break;
         if (std::memcmp(base + hit, sep, sepSize) == 0) {
             const auto value = static_cast<std::uint32_t>(hit);
             std::memcpy(out + count * sizeof value, &value, sizeof value);
