@@ -20,16 +20,17 @@ constexpr std::size_t kPieceSize = std::size_t{2} << 20;
 constexpr std::size_t kMinPieceSize = std::size_t{256} << 10;
 constexpr std::string_view kSeparator = "~!@#$%^&*";
 constexpr std::size_t kWindowSize = 32768;
-// The part of a piece that is trial-compressed to choose how the whole piece is compressed.
+// The part of a piece that is trial-compressed to choose how the whole piece is compressed. With the window
+// before it as the dictionary, 32 KiB foretells as well as 64 KiB without; 16 KiB misleads.
 constexpr std::size_t kSampleSize = 32768;
 // Data this small is simply deflated at the default level.
-constexpr std::size_t kSmallData = 262144;
+constexpr std::size_t kSmallData = std::size_t{256} << 10;
 constexpr unsigned kMaxThreads = 16;
 
 // The album may come out 0.1 % larger than zlib's default level would make it, at most. The methods are
-// chosen against the samples' forecast, which on photographs overstates the default level's size by about
-// 0.1 % (a whole picture compresses a little better than its middle): so the forecast must stay 0.02 % below
-// the default level's.
+// chosen against the samples' forecast, which misses the whole album's sizes by a few hundredths of a
+// percent (photographs: the album comes out 0.03 % larger against the default level than forecast): so the
+// forecast is kept 0.02 % below the default level's size.
 constexpr double kSizeAllowance = -0.0002;
 
 struct Method {
