@@ -94,9 +94,15 @@ bool WriteAll(int fd, std::span<const ByteSet> pieces) {
     off_t writtenUpTo = 0;
     off_t sentUpTo = 0;
     while (next < pieces.size() || !parts.empty()) {
-        while (next < pieces.size() && parts.size() < IOV_MAX) {
+        // About one step per call (a larger piece whole), so that each step goes on to the disk while the
+        // next one is written.
+        std::size_t batch = 0;
+        for (const iovec& part : parts) batch += part.iov_len;
+        while (next < pieces.size() && parts.size() < IOV_MAX && batch < kWritebackStep) {
             const ByteSet& piece = pieces[next++];
-            if (!piece.empty()) parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+            if (piece.empty()) continue;
+            parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+            batch += piece.size();
         }
         if (parts.empty()) break;
         ssize_t written = ::writev(fd, parts.data(), static_cast<int>(parts.size()));

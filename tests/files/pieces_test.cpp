@@ -1,7 +1,9 @@
 // Files written from pieces, and the byte buffer that files are read into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/byte_buffer.h"
 #include "platform/files.h"
@@ -17,7 +19,8 @@ std::string Chars(const ByteSet& bytes) {
 
 TEST(WriteFileBytes, WritesPiecesOneAfterAnotherInTheirOrder) {
     TempFolder folder;
-    // More pieces than one system call takes, empty ones among them, and one large piece.
+    // More pieces than one system call takes, empty ones among them, and large pieces that make the writes
+    // go in several steps, one of them larger than a step.
     std::vector<ByteSet> pieces;
     std::string expected;
     for (int i = 0; i < 3000; ++i) {
@@ -25,9 +28,15 @@ TEST(WriteFileBytes, WritesPiecesOneAfterAnotherInTheirOrder) {
         pieces.push_back(ByteSet::FromString(piece));
         expected += piece;
     }
-    const std::string large(3'000'000, 'L');
-    pieces.insert(pieces.begin() + 1500, ByteSet::FromString(large));
-    expected.insert(expected.find("1500;"), large);
+    for (const auto& [before, large] :
+         {std::pair{"2500;", std::string(9'000'000, 'N')}, std::pair{"1500;", std::string(3'000'000, 'L')},
+          std::pair{"500;", std::string(6'000'000, 'M')}}) {
+        const std::size_t at = expected.find(before);
+        const auto place = std::find_if(pieces.begin(), pieces.end(),
+                                        [&](const ByteSet& piece) { return piece.chars() == before; });
+        pieces.insert(place, ByteSet::FromString(large));
+        expected.insert(at, large);
+    }
     const Text path = folder.file("album.tvq");
     ASSERT_TRUE(WriteFileBytes(path, pieces));
     EXPECT_EQ(Chars(folder.read("album.tvq")), expected);
