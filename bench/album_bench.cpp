@@ -42,6 +42,7 @@
 #include "album/album_codec.h"
 #include "album/album_data.h"
 #include "album/album_file.h"
+#include "album/album_fixtures.h"
 #include "platform/files.h"
 
 namespace {
@@ -238,12 +239,6 @@ std::size_t WriteAlbum(const ByteSet& data, const std::string& path, bool check)
     return size;
 }
 
-// The player's reading: the file's bytes, inflated, split into the pictures. The list is given back, so that
-// letting it go (as the player does only when it reads the next album) is not timed.
-PictureList ReadAlbum(const std::string& path) {
-    return ReadAlbumFile(path);
-}
-
 // ---- Benchmarks.
 
 // Processor time (user and system, all threads) of this process, or of its finished children.
@@ -421,8 +416,10 @@ void BM_Read(benchmark::State& state, const std::string& name) {
     std::size_t pictures = 0;
     for (auto _ : state) {
         const long long base = ResetPeak();
+        // The player's own reading; the list is let go outside the timing, as the player lets an album go
+        // only when it reads the next one.
         PictureList list;
-        best = std::min(best, Seconds([&] { list = ReadAlbum(set.album.string()); }));
+        best = std::min(best, Seconds([&] { list = ReadAlbumFile(set.album.string()); }));
         peak = std::max(peak, PeakSince(base));
         pictures = list.size();
     }
@@ -441,7 +438,7 @@ void BM_Read(benchmark::State& state, const std::string& name) {
                               LibdeflateDecompress(decompressor.get(), album, reused.data(), reused.size());
                           }));
         PictureList list;
-        ours = std::min(ours, Seconds([&] { list = ReadAlbum(set.album.string()); }));
+        ours = std::min(ours, Seconds([&] { list = ReadAlbumFile(set.album.string()); }));
     }
     state.counters["reused_buffer_ms"] = theirs * 1e3;
     state.counters["time_vs_libdeflate_reused"] = ours / theirs;
@@ -464,32 +461,8 @@ void BM_Read(benchmark::State& state, const std::string& name) {
 // The album whose 999,999,999 bytes of data are all separators: 111,111,111 empty pictures.
 const std::filesystem::path& SeparatorAlbum() {
     static const std::filesystem::path path = [] {
-        constexpr std::uint32_t kLength = 999'999'999;
         const std::filesystem::path file = WorkFolder() / "separators.tvq";
-        std::string chunk;
-        while (chunk.size() < (9u << 20)) chunk += kAlbumSeparator;
-        std::string out;
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((kAlbumMagic >> (8 * i)) & 0xFF);
-        for (int i = 0; i < 4; ++i) out += static_cast<char>((kLength >> (8 * i)) & 0xFF);
-        z_stream stream{};
-        deflateInit(&stream, 6);
-        std::vector<Bytef> buffer(1 << 20);
-        std::size_t left = kLength;
-        int result = Z_OK;
-        while (result != Z_STREAM_END) {
-            const std::size_t step = std::min(left, chunk.size());
-            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
-            stream.avail_in = static_cast<uInt>(step);
-            left -= step;
-            do {
-                stream.next_out = buffer.data();
-                stream.avail_out = static_cast<uInt>(buffer.size());
-                result = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
-                out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - stream.avail_out);
-            } while (stream.avail_out == 0);
-        }
-        deflateEnd(&stream);
-        WriteWholeFile(file, out);
+        WriteWholeFile(file, album_fixtures::SeparatorOnlyAlbum(999'999'999));
         return file;
     }();
     return path;
@@ -503,7 +476,7 @@ void BM_ReadSeparatorAlbum(benchmark::State& state) {
     for (auto _ : state) {
         const long long base = ResetPeak();
         PictureList list;
-        best = std::min(best, Seconds([&] { list = ReadAlbum(album.string()); }));
+        best = std::min(best, Seconds([&] { list = ReadAlbumFile(album.string()); }));
         peak = std::max(peak, PeakSince(base));
         pictures = list.size();
     }
