@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev
   fonts-wqy-microhei
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick libxcb1-dev libx11-dev libxtst-dev openbox
+  xvfb xauth x11-apps x11-utils xdotool imagemagick libxcb1-dev libx11-dev libxtst-dev openbox icewm
   lame
   libdeflate-dev pigz clang libclang-rt-14-dev
 )
