@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/qt/caption_buttons.h"
 #include "platform/qt/component_record.h"
 
 namespace platform {
@@ -89,6 +90,9 @@ int ShowMessageBox(const Text& text, int flags, const Text& caption) {
     const bool yesNo = (flags & 0x0F) == 4;
     QMessageBox box(icon, ToQString(caption), ToQString(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    // A message box offers only the close button: no minimise, no maximise (Qt gives it a fixed size).
+    box.setWindowFlags(detail::CaptionFlags(Qt::Dialog, false, false));
+    const detail::MinimisingRefused keptShown(box);
     box.setWindowModality(Qt::ApplicationModal);
     const ActiveWindowRestored restore;
     const int answer = box.exec();
@@ -100,6 +104,8 @@ bool ShowFileDialog(const FileDialog& dialog) {
     FileDialogSettings& settings = dialog.settings();
     QFileDialog box(nullptr, ToQString(settings.title));
     box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setWindowFlags(detail::CaptionFlags(Qt::Dialog, false, false));
+    const detail::MinimisingRefused keptShown(box);
     box.setWindowModality(Qt::ApplicationModal);
     const bool save = settings.kind == FileDialogKind::Save;
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -121,6 +127,8 @@ bool ShowFileDialog(const FileDialog& dialog) {
 Text BrowseForFolder(const Text& title) {
     QFileDialog box(nullptr, ToQString(title));
     box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setWindowFlags(detail::CaptionFlags(Qt::Dialog, false, false));
+    const detail::MinimisingRefused keptShown(box);
     box.setOption(QFileDialog::ShowDirsOnly);
     box.setFileMode(QFileDialog::Directory);
     // The browser starts at the desktop, not wherever an earlier dialog was left.

@@ -100,15 +100,17 @@ void OnWindowClosing(const Window& window, std::function<void()> handler) {
 void ShowLoadedWindow(const Window& window, bool modal) {
     auto* form = FormOf(window);
     if (!form) return;
-    const QSize outer = form->outerGeometry().size();
+    const QSize outer = form->intendedOuterSize();
     const QRect screen = ScreenRect();
-    form->move(screen.left() + (screen.width() - outer.width()) / 2,
-               screen.top() + (screen.height() - outer.height()) / 2);
+    const QRect centred(screen.left() + (screen.width() - outer.width()) / 2,
+                        screen.top() + (screen.height() - outer.height()) / 2, outer.width(), outer.height());
+    form->move(centred.topLeft());
     std::optional<OtherWindowsDisabled> othersDisabled;
     if (modal) othersDisabled.emplace(*form);
     form->show();
     form->raise();
     form->activateWindow();
+    form->placeShown(centred);
     form->notifyShown();
     if (!modal) return;
     QEventLoop loop;
@@ -136,24 +138,7 @@ Border GetWindowBorder(const Window& window) {
 }
 
 void SetWindowState(const Window& window, WindowState state) {
-    auto* form = FormOf(window);
-    if (!form) return;
-    switch (state) {
-        case WindowState::Normal:
-            form->setWindowState(Qt::WindowNoState);
-            break;
-        case WindowState::Minimised:
-            form->setWindowState(form->windowState() | Qt::WindowMinimized);
-            break;
-        case WindowState::Maximised:
-            if (form->border() == Border::None) {
-                form->fillScreen();
-                return;
-            }
-            form->setWindowState(Qt::WindowMaximized);
-            break;
-    }
-    form->notifySizeLater();
+    if (auto* form = FormOf(window)) form->applyState(state);
 }
 
 WindowState GetWindowState(const Window& window) {

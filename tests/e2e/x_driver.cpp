@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -320,6 +321,95 @@ void XDriver::typeText(const std::string& text) {
         if (!code) throw std::runtime_error("no key for " + single);
         keyWithShift(code, XkbKeycodeToKeysym(display_, code, 0, 0) != sym);
     }
+}
+
+void XDriver::drag(QPoint from, QPoint to) {
+    moveTo(from);
+    std::this_thread::sleep_for(50ms);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XSync(display_, False);
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        std::this_thread::sleep_for(30ms);
+        moveTo(from + (to - from) * i / kSteps);
+    }
+    std::this_thread::sleep_for(50ms);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+std::vector<std::string> XDriver::atoms(WindowId window, const std::string& property) {
+    std::vector<std::string> names;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 1024, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        !data) {
+        return names;
+    }
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    const auto* list = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display_, list[i]));
+        if (name) names.emplace_back(name.get());
+    }
+    return names;
+}
+
+std::vector<long> XDriver::numbers(WindowId window, const std::string& property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+        !data || format != 32) {
+        if (data) XFree(data);
+        return {};
+    }
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    const auto* list = reinterpret_cast<const long*>(data);
+    return {list, list + count};
+}
+
+bool XDriver::minimised(WindowId window) {
+    const std::vector<long> state = numbers(window, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+}
+
+void XDriver::sendToRoot(WindowId window, const std::string& message, const long (&data)[5]) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, message.c_str(), False);
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i) event.xclient.data.l[i] = data[i];
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+}
+
+void XDriver::requestStates(WindowId window, bool add, const std::string& first, const std::string& second) {
+    const auto atom = [&](const std::string& name) {
+        return name.empty() ? 0L : static_cast<long>(XInternAtom(display_, name.c_str(), False));
+    };
+    // Source 2: the request comes from a pager, as when the user asks for it.
+    sendToRoot(window, "_NET_WM_STATE", {add ? 1L : 0L, atom(first), atom(second), 2L, 0L});
+}
+
+void XDriver::requestActivation(WindowId window) {
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", {2L, static_cast<long>(CurrentTime), 0L, 0L, 0L});
+}
+
+void XDriver::requestMinimising(WindowId window) {
+    sendToRoot(window, "WM_CHANGE_STATE", {IconicState, 0L, 0L, 0L, 0L});
+}
+
+std::string XDriver::windowManager() {
+    const char* name = std::getenv("E2E_WINDOW_MANAGER");
+    return name && *name ? name : "none";
 }
 
 }  // namespace e2e

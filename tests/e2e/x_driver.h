@@ -68,6 +68,26 @@ class XDriver {
         click(geometry(window).topLeft() + at, button);
     }
 
+    // A drag with the left button held, in steps, as a hand moves the mouse.
+    void drag(QPoint from, QPoint to);
+
+    // Window properties: the names of the atoms a property holds (_NET_WM_STATE, _NET_WM_ALLOWED_ACTIONS),
+    // and the numbers of a property of 32-bit items (_MOTIF_WM_HINTS, _NET_FRAME_EXTENTS); empty when the
+    // window has no such property.
+    std::vector<std::string> atoms(WindowId window, const std::string& property);
+    std::vector<long> numbers(WindowId window, const std::string& property);
+    // Whether the window manager keeps the window iconic (minimised).
+    bool minimised(WindowId window);
+    // Asks the window manager, as a pager or taskbar does, to add or remove states of a window
+    // (_NET_WM_STATE_MAXIMIZED_VERT, ...), or to activate it (which restores a minimised window).
+    void requestStates(WindowId window, bool add, const std::string& first, const std::string& second = "");
+    void requestActivation(WindowId window);
+    // Asks the window manager to minimise the window, as its minimise button does.
+    void requestMinimising(WindowId window);
+
+    // The window manager the test runs under (E2E_WINDOW_MANAGER), "none" without one.
+    static std::string windowManager();
+
     // Runs until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
@@ -75,6 +95,7 @@ class XDriver {
     std::string captionOf(WindowId window);
     void collectNamed(WindowId parent, const std::string& caption, std::vector<WindowId>& found);
     void keyWithShift(unsigned char code, bool shift);
+    void sendToRoot(WindowId window, const std::string& message, const long (&data)[5]);
 
     _XDisplay* display_ = nullptr;
 };

@@ -169,8 +169,10 @@ TEST_F(PlayerTest, EscClosesTheWindow) {
 TEST_F(PlayerTest, LeftPressOnTheClientAreaDragsTheWindow) {
     QWidget* window = Widget(Player().window);
     const Rect before = Outer();
-    // A press on the client area outside every component: the canvas covers it all but the right 5 pixels.
-    const QPoint start(window->width() - 2, 100);
+    // A press on the client area outside every component: the canvas (outer width - 5 wide) leaves the
+    // rightmost column of the client area free.
+    ASSERT_EQ(window->childAt(window->width() - 1, 100), nullptr);
+    const QPoint start(window->width() - 1, 100);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 20)),
                      QPointF(window->mapToGlobal(start + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton,
