@@ -300,7 +300,7 @@ ByteSet ReadFileBytes(const Text& path) {
         ByteBuffer bytes;
         if (!AppendFileBytes(path, bytes)) return {};
         bytes.ShrinkToFit();
-        return std::move(bytes).Share();
+        return std::move(bytes).ToByteSet();
     } catch (const std::bad_alloc&) {
         return {};
     }

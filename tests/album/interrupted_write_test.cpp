@@ -64,7 +64,7 @@ std::string Noise(std::size_t size, std::uint64_t seed) {
 
 struct KillPoint {
     const char* what;
-    double writtenShare;   // of the album file's size, written before the kill
+    double writtenPart;    // of the album file's size, written before the kill
     bool mayHaveFinished;  // the write may have been complete, renamed and all, when the kill came
 };
 
@@ -94,7 +94,7 @@ TEST_P(InterruptedWriteTest, LeavesTheOlderAlbumAndNothingElse) {
         // The child writes the album as the maker does, and nothing else.
         ::_exit(platform::WriteFileBytes(path, album) ? 0 : 1);
     }
-    const auto target = static_cast<long long>(GetParam().writtenShare * static_cast<double>(albumSize));
+    const auto target = static_cast<long long>(GetParam().writtenPart * static_cast<double>(albumSize));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (BytesWrittenBy(child) < target && std::chrono::steady_clock::now() < deadline) {
     }
