@@ -16,7 +16,7 @@ namespace {
 
 // Each piece is deflated on its own; its dictionary is the window before it, so matches reach across pieces.
 // A piece holds one picture, or part of a large one, or several small ones together. The sizes and
-// thresholds below were measured on photographs and bitmaps (README, "Figures").
+// thresholds below were measured on photographs and bitmaps (README, "Album tuning").
 constexpr std::size_t kPieceSize = std::size_t{2} << 20;
 constexpr std::size_t kMinPieceSize = std::size_t{256} << 10;
 constexpr std::size_t kWindowSize = 32768;
@@ -138,7 +138,7 @@ PieceEstimate EstimatePiece(std::span<const std::uint8_t> piece) {
         return estimate;
     }
     // Nearly incompressible data (JPEG, PNG, GIF): stored when that is as small as level 6's; else Huffman
-    // coding with runs (fast) or level 1 (small: on photographs smaller than level 6's and about as fast).
+    // coding with runs (fast) or whichever of level 1 and level 6 makes the sample smaller (small).
     const std::size_t atDefaults = TrialSize(window, sample, kZlibDefaults, scratch);
     estimate.zlibDefaultsSize = static_cast<double>(atDefaults) * scale;
     const std::size_t stored = length + 5 * (length / 65535 + 1);
@@ -216,8 +216,8 @@ std::vector<Range> PlanPieces(std::span<const std::uint8_t> data) {
         pictureStart = pictureEnd;
     };
     const std::span<const std::uint8_t> separator = AlbumSeparatorBytes();
-    for (std::size_t at = FindSeparator(data, 0, separator); at < data.size();
-         at = FindSeparator(data, at, separator)) {
+    std::size_t at = 0;
+    while ((at = FindSeparator(data, at, separator)) < data.size()) {
         at += separator.size();
         endPicture(at);
     }
