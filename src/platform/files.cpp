@@ -65,7 +65,6 @@ class TemporaryName {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
     void Set(Text path) { path_ = std::move(path); }
-    const Text& path() const { return path_; }
     bool RenameTo(const Text& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) return false;
         path_.clear();
@@ -218,8 +217,8 @@ void RemoveStaleTemporaries(const Text& target) {
             ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!file.valid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;  // its writer is alive
         // Only the file that was found unlocked goes, not one that took its name meanwhile.
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (::fstat(file.get(), &held) == 0 &&
             ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
