@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -18,7 +17,6 @@
 #include <new>
 #include <random>
 #include <utility>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -91,48 +89,24 @@ Text NameOf(const Text& path) {
 // final flush waits only for the last step.
 constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
 
-// Writes the pieces in order, many at a time, each from where it lies in memory. Each written step is sent
-// on to the disk at once, without waiting for it.
+// Writes the pieces in order, each from where it lies in memory. Every step of written data is sent on to the
+// disk at once, without waiting for it.
 bool WriteAll(int fd, std::span<const ByteSet> pieces) {
-    std::vector<iovec> parts;
-    parts.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
-    std::size_t next = 0;
     off_t writtenUpTo = 0;
     off_t sentUpTo = 0;
-    while (next < pieces.size() || !parts.empty()) {
-        // About one step per call (a larger piece whole), so that each step goes on to the disk while the
-        // next one is written.
-        std::size_t batch = 0;
-        for (const iovec& part : parts) batch += part.iov_len;
-        while (next < pieces.size() && parts.size() < IOV_MAX && batch < kWritebackStep) {
-            const ByteSet& piece = pieces[next++];
-            if (piece.empty()) continue;
-            parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
-            batch += piece.size();
+    for (const ByteSet& piece : pieces) {
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t written = ::write(fd, piece.data() + done, piece.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            done += static_cast<std::size_t>(written);
+            writtenUpTo += written;
         }
-        if (parts.empty()) break;
-        ssize_t written = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        writtenUpTo += written;
         if (static_cast<std::size_t>(writtenUpTo - sentUpTo) >= kWritebackStep) {
             // Only a hint: where it is not supported, the flush at the end does all the work.
             ::sync_file_range(fd, sentUpTo, writtenUpTo - sentUpTo, SYNC_FILE_RANGE_WRITE);
             sentUpTo = writtenUpTo;
         }
-        // Drops what was written; a part written in half keeps its rest.
-        std::size_t done = 0;
-        while (done < parts.size() && static_cast<std::size_t>(written) >= parts[done].iov_len) {
-            written -= static_cast<ssize_t>(parts[done].iov_len);
-            ++done;
-        }
-        if (done < parts.size() && written > 0) {
-            parts[done].iov_base = static_cast<std::uint8_t*>(parts[done].iov_base) + written;
-            parts[done].iov_len -= static_cast<std::size_t>(written);
-        }
-        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(done));
     }
     return true;
 }
