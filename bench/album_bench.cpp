@@ -43,6 +43,8 @@
 #include "album/album_data.h"
 #include "album/album_file.h"
 #include "album/album_fixtures.h"
+#include "album/album_format.h"
+#include "album/album_split.h"
 #include "platform/files.h"
 
 namespace {

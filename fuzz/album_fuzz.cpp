@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 #include "platform/qt/picture_decoder.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 
 namespace {
 

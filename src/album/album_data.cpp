@@ -1,6 +1,6 @@
 #include "album/album_data.h"
 
-#include "album/album_codec.h"
+#include "album/album_split.h"
 #include "platform/files.h"
 
 void AlbumDataBuilder::AddFile(const platform::Text& path) {
@@ -10,5 +10,5 @@ void AlbumDataBuilder::AddFile(const platform::Text& path) {
 
 platform::ByteSet AlbumDataBuilder::Take() && {
     data_.ShrinkToFit();
-    return std::move(data_).Share();
+    return std::move(data_).ToByteSet();
 }

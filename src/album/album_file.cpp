@@ -3,6 +3,7 @@
 #include <new>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 #include "platform/files.h"
 
 PictureList ReadAlbumFile(const platform::Text& path) {

@@ -99,8 +99,8 @@ PictureList::PictureList(Iterator first, Iterator last) {
         const auto end = static_cast<std::uint32_t>(at);
         std::memcpy(ends.data() + index * sizeof end, &end, sizeof end);
     }
-    data_ = std::move(bytes).Share();
-    ends_ = std::move(ends).Share();
+    data_ = std::move(bytes).ToByteSet();
+    ends_ = std::move(ends).ToByteSet();
 }
 
 // The element at a 1-based position; the empty byte set outside the list.

@@ -15,12 +15,12 @@ namespace {
 
 constexpr std::size_t kPage = 4096;
 // The processor's large page: a block aligned to it and asked for large pages faults 2 MiB at a time, not
-// 4 KiB, which makes filling a fresh buffer many times faster.
+// 4 KiB, which makes filling a fresh buffer much faster.
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // Blocks from this size on get memory of their own (a smaller block would waste most of its large page).
 constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
-// Buffers from this size on are worth a thread that brings their pages in ahead of the writer.
-constexpr std::size_t kPagesAheadFrom = std::size_t{16} << 20;
+// Buffers from this size on are worth a thread that faults their pages in ahead of the writer.
+constexpr std::size_t kPrefaultThreadFrom = std::size_t{16} << 20;
 
 // Under AddressSanitizer every block comes from the heap, so that the sanitizer sees each byte beyond the
 // end.
@@ -158,7 +158,7 @@ void ByteBuffer::ShrinkToFit() {
     }
 }
 
-ByteSet ByteBuffer::Share() && {
+ByteSet ByteBuffer::ToByteSet() && {
     const std::size_t size = size_;
     if (size == 0) {
         Release();
@@ -173,8 +173,8 @@ ByteSet ByteBuffer::Share() && {
     return ByteSet(std::move(owner), size);
 }
 
-PagesAhead::PagesAhead(ByteBuffer& buffer) {
-    if (buffer.size() < kPagesAheadFrom) return;
+PrefaultThread::PrefaultThread(ByteBuffer& buffer) {
+    if (buffer.size() < kPrefaultThreadFrom) return;
     const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
     const std::uintptr_t begin = RoundUp(address, kPage);
     const std::uintptr_t end = (address + buffer.size()) / kPage * kPage;

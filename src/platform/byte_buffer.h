@@ -40,7 +40,7 @@ class ByteBuffer {
     void ShrinkToFit();
 
     // The bytes as a byte set, without copying; the buffer is empty afterwards.
-    ByteSet Share() &&;
+    ByteSet ToByteSet() &&;
 
   private:
     void Release() noexcept;
@@ -51,12 +51,12 @@ class ByteBuffer {
     bool mapped_ = false;  // memory of its own (else from the heap)
 };
 
-// Brings in the pages of a large buffer's room on a thread of its own, from the front, while the caller
-// fills the buffer from the front: the caller then seldom stops for a page fault. The thread stops, and is
-// waited for, when this goes out of scope; the buffer must outlive it and keep its room meanwhile.
-class PagesAhead {
+// A thread that faults in the pages of a large buffer, from the front, while the caller fills the buffer from
+// the front: the caller then seldom stops for a page fault. The thread stops, and is waited for, when this
+// goes out of scope; the buffer must outlive it and keep its size meanwhile.
+class PrefaultThread {
   public:
-    explicit PagesAhead(ByteBuffer& buffer);
+    explicit PrefaultThread(ByteBuffer& buffer);
 
   private:
     std::jthread thread_;

@@ -1,25 +1,22 @@
 // Reading and writing whole files, and the program's own directory.
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <random>
-#include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
-
-#include "platform/parallel.h"
 
 namespace platform {
 namespace {
@@ -33,6 +30,13 @@ class FileDescriptor {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            Close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -49,16 +53,16 @@ class FileDescriptor {
     int fd_;
 };
 
-// A temporary file that is removed unless it has been renamed over its target.
-class TemporaryFile {
+// The name of a temporary file beside its target, removed unless it has been renamed over the target.
+class TemporaryName {
   public:
-    explicit TemporaryFile(Text path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() {
         if (!path_.empty()) ::unlink(path_.c_str());
     }
-    const Text& path() const { return path_; }
+    void Set(Text path) { path_ = std::move(path); }
     bool RenameTo(const Text& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) return false;
         path_.clear();
@@ -85,71 +89,27 @@ Text NameOf(const Text& path) {
 // final flush waits only for the last step.
 constexpr std::size_t kWritebackStep = std::size_t{8} << 20;
 
-// Writes the pieces in order, many at a time, each from where it lies in memory. Each written step is sent
-// on to the disk at once, without waiting for it.
+// Writes the pieces in order, each from where it lies in memory. Every step of written data is sent on to the
+// disk at once, without waiting for it.
 bool WriteAll(int fd, std::span<const ByteSet> pieces) {
-    std::vector<iovec> parts;
-    parts.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
-    std::size_t next = 0;
     off_t writtenUpTo = 0;
     off_t sentUpTo = 0;
-    while (next < pieces.size() || !parts.empty()) {
-        // About one step per call (a larger piece whole), so that each step goes on to the disk while the
-        // next one is written.
-        std::size_t batch = 0;
-        for (const iovec& part : parts) batch += part.iov_len;
-        while (next < pieces.size() && parts.size() < IOV_MAX && batch < kWritebackStep) {
-            const ByteSet& piece = pieces[next++];
-            if (piece.empty()) continue;
-            parts.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
-            batch += piece.size();
+    for (const ByteSet& piece : pieces) {
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t written = ::write(fd, piece.data() + done, piece.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            done += static_cast<std::size_t>(written);
+            writtenUpTo += written;
         }
-        if (parts.empty()) break;
-        ssize_t written = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        writtenUpTo += written;
         if (static_cast<std::size_t>(writtenUpTo - sentUpTo) >= kWritebackStep) {
             // Only a hint: where it is not supported, the flush at the end does all the work.
             ::sync_file_range(fd, sentUpTo, writtenUpTo - sentUpTo, SYNC_FILE_RANGE_WRITE);
             sentUpTo = writtenUpTo;
         }
-        // Drops what was written; a part written in half keeps its rest.
-        std::size_t done = 0;
-        while (done < parts.size() && static_cast<std::size_t>(written) >= parts[done].iov_len) {
-            written -= static_cast<ssize_t>(parts[done].iov_len);
-            ++done;
-        }
-        if (done < parts.size() && written > 0) {
-            parts[done].iov_base = static_cast<std::uint8_t*>(parts[done].iov_base) + written;
-            parts[done].iov_len -= static_cast<std::size_t>(written);
-        }
-        parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(done));
     }
     return true;
 }
-
-// Lets go of a replaced file on a thread of its own. The file's last reference frees its blocks, which for
-// a large file takes the file system tens of milliseconds that the writer need not wait for. One release
-// runs at a time; the program waits for the last one when it ends.
-void ReleaseInBackground(FileDescriptor file) {
-    static std::mutex guard;
-    static std::jthread releaser;
-    const std::lock_guard lock(guard);
-    try {
-        // Assigning joins the release before, if it still runs.
-        releaser = std::jthread([owned = std::move(file)] {});
-    } catch (const std::system_error&) {
-        // No thread to be had: the descriptor is closed here instead, when the lambda's copy goes.
-    }
-}
-
-// Files from this size on are read by several threads at once, a stretch each: copying a large file out of
-// the page cache is then no longer bound to one core.
-constexpr std::size_t kParallelReadFrom = std::size_t{32} << 20;
-constexpr std::size_t kReadStretch = std::size_t{4} << 20;
 
 // Reads up to `length` bytes of the file from `offset` into `out`; gives how many were read, which is fewer
 // only at the end of the file, or -1 on a read error.
@@ -165,32 +125,12 @@ long long ReadAt(int fd, std::uint8_t* out, std::size_t length, std::size_t offs
     return static_cast<long long>(have);
 }
 
-// Reads the first `expected` bytes of the file into `out`, in stretches on several threads when there are
-// many; gives how many bytes from the start were read (fewer when the file shrank meanwhile), or -1 on a read
-// error.
-long long ReadStart(int fd, std::uint8_t* out, std::size_t expected) {
-    if (expected < kParallelReadFrom) return ReadAt(fd, out, expected, 0);
-    const std::size_t stretches = (expected + kReadStretch - 1) / kReadStretch;
-    std::vector<long long> got(stretches);
-    RunInParallel(0, stretches, ThreadsFor(stretches, 8), [&](std::size_t i) {
-        const std::size_t offset = i * kReadStretch;
-        got[i] = ReadAt(fd, out + offset, std::min(kReadStretch, expected - offset), offset);
-    });
-    long long have = 0;
-    for (std::size_t i = 0; i < stretches; ++i) {
-        if (got[i] < 0) return -1;
-        have += got[i];
-        if (static_cast<std::size_t>(got[i]) < std::min(kReadStretch, expected - i * kReadStretch)) break;
-    }
-    return have;
-}
-
 // Reads the open file from its start into the buffer: its measured size straight into the buffer's room, then
 // whatever the file has grown by meanwhile. False on a read error.
 bool ReadToEnd(int fd, ByteBuffer& buffer, std::size_t expected) {
     const std::size_t start = buffer.size();
     buffer.Resize(start + expected);
-    const long long read = ReadStart(fd, buffer.data() + start, expected);
+    const long long read = ReadAt(fd, buffer.data() + start, expected, 0);
     if (read < 0) return false;
     const auto have = static_cast<std::size_t>(read);
     buffer.Resize(start + have);
@@ -216,16 +156,85 @@ FileDescriptor OpenRegularFile(const Text& path, std::size_t& size) {
     return file;
 }
 
-// Creates a new, empty file beside the target with a name nobody else uses.
-FileDescriptor CreateTemporaryBeside(const Text& target, Text& tempPath) {
+// A file being written beside its target. Where the file system allows it, the file has no name while it is
+// written (O_TMPFILE) and gets one only when it is complete, just before it is renamed over the target: a
+// write that is killed leaves nothing behind. Elsewhere it is named ".<name>.~<16 hex digits>" from the
+// start. Either way the writer holds an exclusive lock on it until it is done; a named one whose lock is free
+// was left by a writer that died, and the next write to the same target removes it.
+Text TemporaryPrefix(const Text& target) {
+    return "." + NameOf(target) + ".~";
+}
+
+Text RandomTemporaryPath(const Text& target) {
     static std::mt19937_64 names{std::random_device{}()};
-    const Text prefix = FolderOf(target) + "/." + NameOf(target) + ".~";
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
+    return FolderOf(target) + "/" + TemporaryPrefix(target) + suffix;
+}
+
+bool IsTemporaryOf(const char* name, const Text& prefix) {
+    const std::string_view entry(name);
+    if (entry.size() != prefix.size() + 16 || !entry.starts_with(prefix)) return false;
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the temporary files of earlier writes to the target whose writers died: those no one holds locked.
+void RemoveStaleTemporaries(const Text& target) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(FolderOf(target).c_str()), ::closedir);
+    if (!folder) return;
+    const Text prefix = TemporaryPrefix(target);
+    const int folderFd = ::dirfd(folder.get());
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+        const FileDescriptor file(
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file.valid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;  // its writer is alive
+        // Only the file that was found unlocked goes, not one that took its name meanwhile.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(file.get(), &held) == 0 &&
+            ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            ::unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+}
+
+// Opens a new file without a name in the target's folder, locked; invalid where the file system or the
+// kernel refuses that, or where it could not be named later (no /proc).
+FileDescriptor OpenUnnamedBeside(const Text& target) {
+    if (::access("/proc/self/fd", X_OK) != 0) return FileDescriptor(-1);
+    FileDescriptor file(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.valid() && ::flock(file.get(), LOCK_EX) != 0) return FileDescriptor(-1);
+    return file;
+}
+
+// Gives the unnamed file a temporary name beside the target.
+bool NameBeside(const FileDescriptor& file, const Text& target, TemporaryName& name) {
+    const Text self = "/proc/self/fd/" + std::to_string(file.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
-        tempPath = prefix + suffix;
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
+        const Text path = RandomTemporaryPath(target);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name.Set(path);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Creates a new, empty, locked file beside the target with a name nobody else uses.
+FileDescriptor CreateNamedBeside(const Text& target, TemporaryName& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const Text path = RandomTemporaryPath(target);
+        FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.valid()) {
+            name.Set(path);
+            if (::flock(file.get(), LOCK_EX) != 0) return FileDescriptor(-1);
+            return file;
+        }
+        if (errno != EEXIST) return file;
     }
     return FileDescriptor(-1);
 }
@@ -264,7 +273,7 @@ ByteSet ReadFileBytes(const Text& path) {
         ByteBuffer bytes;
         if (!AppendFileBytes(path, bytes)) return {};
         bytes.ShrinkToFit();
-        return std::move(bytes).Share();
+        return std::move(bytes).ToByteSet();
     } catch (const std::bad_alloc&) {
         return {};
     }
@@ -300,23 +309,24 @@ bool WriteFileBytes(const Text& path, std::span<const ByteSet> pieces) {
     // Only a regular file that may be written is replaced; a read-only file stays as it is.
     if (replacing && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
 
-    Text tempPath;
-    FileDescriptor file = CreateTemporaryBeside(target, tempPath);
+    RemoveStaleTemporaries(target);
+    TemporaryName temp;
+    FileDescriptor file = OpenUnnamedBeside(target);
+    const bool unnamed = file.valid();
+    if (!unnamed) file = CreateNamedBeside(target, temp);
     if (!file.valid()) return false;
-    TemporaryFile temp(tempPath);
 
     if (!WriteAll(file.get(), pieces)) return false;
     if (replacing && ::fchmod(file.get(), old.st_mode & 07777) != 0) return false;
-    // The bytes reach the disk before the name points at them, so a crash leaves the old file or the new one.
+    // The bytes reach the disk before any name points at them, so a crash leaves the old file or the new one.
     if (::fsync(file.get()) != 0) return false;
-    if (!file.Close()) return false;
-    // The replaced file stays referenced through the rename, so that freeing it happens after this call.
-    FileDescriptor replaced(replacing ? ::open(target.c_str(), O_PATH | O_CLOEXEC) : -1);
+    if (unnamed && !NameBeside(file, target, temp)) return false;
     if (!temp.RenameTo(target)) return false;
+    // The lock is let go only now: until the rename, the temporary name is this writer's.
+    file.Close();
 
     FileDescriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) ::fsync(folder.get());
-    if (replaced.valid()) ReleaseInBackground(std::move(replaced));
     return true;
 }
 

@@ -18,8 +18,10 @@ ByteSet ReadFileBytes(const Text& path);
 // Appends the whole file to the buffer, which grows once by the file's size; true when it was read. On any
 // error the buffer is as it was. Throws std::bad_alloc when the room for the file cannot be had.
 bool AppendFileBytes(const Text& path, ByteBuffer& buffer);
-// Writes the whole file through a temporary file beside it that is renamed over the target, so a failed or
-// interrupted write never destroys an older file. False when the path is empty or on any error.
+// Writes the whole file through a temporary file beside it that is renamed over the target once it is
+// complete on the disk, so a failed or interrupted write never destroys an older file; a killed write leaves
+// no file behind (or, where the file system cannot create a file without a name, one that the next write to
+// the same target removes). False when the path is empty or on any error.
 bool WriteFileBytes(const Text& path, const ByteSet& bytes);
 // The same for a file made of pieces, written one after another in their order.
 bool WriteFileBytes(const Text& path, std::span<const ByteSet> pieces);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 #include "album_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -8,6 +8,7 @@
 
 #include "album/album_codec.h"
 #include "album/album_file.h"
+#include "album/album_split.h"
 #include "album_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 #include "album_fixtures.h"
 
 using namespace album_fixtures;

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "album/album_codec.h"
+#include "album/album_split.h"
 #include "album_fixtures.h"
 
 using namespace album_fixtures;
@@ -77,15 +77,15 @@ std::vector<std::pair<std::size_t, std::size_t>> Places(const ByteSet& data, con
     return places;
 }
 
-// Large data is searched in stretches at once; separators that straddle a stretch's edge, start or end on
-// it, and near misses everywhere must give the pieces that a search from the start gives.
+// Large data, with separators around every 4 MiB boundary (ending on it, straddling it, starting on it, just
+// after it) and near misses everywhere, gives the pieces that a plain search from the start gives.
 TEST(SplitBytes, LargeDataGivesThePiecesOfASearchFromTheStart) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     std::mt19937 random(7);
     std::string data(21 * kMiB + 5, '\0');
     for (char& byte : data) byte = static_cast<char>(random() % 8 == 0 ? '~' : random() % 256);
-    // One separator at each stretch's edge: ending on it, straddling it by four bytes or by one byte
-    // before, starting on it, and just after it.
+    // One separator at each 4 MiB boundary: ending on it, straddling it by four bytes or by one byte before,
+    // starting on it, and just after it.
     const std::ptrdiff_t offsets[] = {-9, -5, -1, 0, 20};
     for (std::size_t i = 0; i < std::size(offsets); ++i) {
         data.replace(static_cast<std::size_t>(static_cast<std::ptrdiff_t>((i + 1) * 4 * kMiB) + offsets[i]),
@@ -99,7 +99,7 @@ TEST(SplitBytes, LargeDataGivesThePiecesOfASearchFromTheStart) {
 }
 
 // A separator that can overlap itself is found from the start, however large the data: "aaa" across a
-// stretch's edge holds one occurrence, at its start, and none at the edge.
+// 4 MiB boundary holds one occurrence, at its start, and none at the boundary.
 TEST(SplitBytes, ASeparatorThatOverlapsItselfIsFoundFromTheStartInLargeData) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     std::string data(17 * kMiB, 'b');

@@ -60,7 +60,7 @@ TEST(AppendFileBytes, AppendsTheWholeFileOrNothing) {
     EXPECT_TRUE(AppendFileBytes(path, buffer));
     EXPECT_FALSE(AppendFileBytes(folder.file("missing.jpg"), buffer));
     EXPECT_FALSE(AppendFileBytes(folder.path(), buffer));
-    EXPECT_EQ(Chars(std::move(buffer).Share()), "head" + content);
+    EXPECT_EQ(Chars(std::move(buffer).ToByteSet()), "head" + content);
 }
 
 TEST(ByteBuffer, KeepsItsBytesAsItGrowsAndShrinks) {
@@ -77,7 +77,7 @@ TEST(ByteBuffer, KeepsItsBytesAsItGrowsAndShrinks) {
     expected.resize(expected.size() - 1000);
     buffer.ShrinkToFit();
     EXPECT_LT(buffer.capacity() - buffer.size(), 4096u);
-    const ByteSet shared = std::move(buffer).Share();
+    const ByteSet shared = std::move(buffer).ToByteSet();
     EXPECT_EQ(buffer.size(), 0u);
     EXPECT_EQ(Chars(shared), expected);
     // A slice outlives the byte set it was cut from.

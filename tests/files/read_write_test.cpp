@@ -35,11 +35,12 @@ TEST(ReadFileBytes, ReadsTheWholeFile) {
     EXPECT_TRUE(ReadFileBytes(folder.write("empty.jpg", std::string())).empty());
 }
 
-// A large file is read in stretches at once: each must land in its own place, after what the buffer held.
+// A large file is read straight into the buffer's room: every byte must land in its own place, after what the
+// buffer held.
 TEST(ReadFileBytes, ALargeFileLandsByteForByteAfterWhatTheBufferHeld) {
     TempFolder folder;
     std::vector<std::uint8_t> content(41 * (std::size_t{1} << 20) + 123);
-    // Every byte tells where it lies, so a stretch put in the wrong place shows.
+    // Every byte tells where it lies, so a part put in the wrong place shows.
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<std::uint8_t>(i >> (8 * (i % 4)));
     const ByteSet bytes(std::move(content));

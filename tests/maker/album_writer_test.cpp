@@ -17,6 +17,7 @@
 
 #include "album/album_codec.h"
 #include "album/album_file.h"
+#include "album/album_split.h"
 #include "album/settings_keys.h"
 #include "app/program_state.h"
 #include "maker/album_progress.h"
