@@ -262,7 +262,9 @@ TEST_P(PictureKinds, ShowsAsImageMagickReadsIt) {
     const detail::FittedPicture fitted = detail::DecodeFittedPicture(bytes, QSize(655, 470));
     ASSERT_FALSE(fitted.image.isNull()) << "not decoded for the canvas: a white slide";
     EXPECT_EQ(fitted.fullSize, expected.size());
-    if (fitted.image.size() == expected.size()) EXPECT_LE(LargestDifference(fitted.image, expected), allowed);
+    // Every picture here fits the canvas: it is shown at its own size.
+    ASSERT_EQ(fitted.image.size(), expected.size());
+    EXPECT_LE(LargestDifference(fitted.image, expected), allowed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PictureKinds, ::testing::ValuesIn(kKinds),
