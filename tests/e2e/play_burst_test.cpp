@@ -41,7 +41,8 @@ TEST(PlayBurst, EscEndsTheProgramSoonAfterABurstOfPausesAndResumes) {
 
     x.clickAndPressBurst(canvas, "space", 1000);
     // Esc, again and again as a user would while nothing seems to happen: a key that comes while the window
-    // is being made anew (the clicks pair into double clicks, which switch full screen on and off) may be lost.
+    // is being made anew (the clicks pair into double clicks, which switch full screen on and off) may be
+    // lost.
     const auto sent = std::chrono::steady_clock::now();
     std::optional<int> status;
     while (!status && std::chrono::steady_clock::now() - sent < 2s) {

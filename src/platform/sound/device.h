@@ -31,8 +31,8 @@ class AudioDevice {
     AudioDevice& operator=(const AudioDevice&) = delete;
 };
 
-// Asks the GUI thread to let the device close if nothing sounds any more. Called on the audio thread when a piece
-// ends by itself; safe from any thread.
+// Asks the GUI thread to let the device close if nothing sounds any more. Called on the audio thread when a
+// piece ends by itself; safe from any thread.
 void RequestIdleCheck();
 
 }  // namespace platform::detail
