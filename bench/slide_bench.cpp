@@ -52,12 +52,15 @@ BENCHMARK(WriteBackgroundPicture)
     ->Args({1, 1920, 1080})
     ->Unit(benchmark::kMillisecond);
 
-// A 704-byte JPEG claiming 64545 x 30876 pixels and a 35-byte GIF claiming 257 x 65535, written as the
-// background picture of the player's canvas: the slide turns white. Target: at most 5 ms each.
+// A 704-byte JPEG claiming 64545 x 30876 pixels, a 35-byte GIF claiming 257 x 65535 and an uncompressed
+// 258,254-byte BMP claiming 16129 x 2049 pixels of 24 bits (two pixels a byte would pass a run-length bound),
+// written as the background picture of the player's canvas: the slide turns white. Target: at most 5 ms each;
+// the BMP well under a millisecond.
 void RejectHeaderClaims(benchmark::State& state) {
-    const bool gif = state.range(0) == 1;
-    const ByteSet picture =
-        gif ? claimed_size::GifClaiming(257, 65535) : claimed_size::JpegClaiming(64545, 30876);
+    const auto kind = state.range(0);
+    const ByteSet picture = kind == 1   ? claimed_size::GifClaiming(257, 65535)
+                            : kind == 2 ? claimed_size::BmpClaiming(16129, 2049, 24, 258254)
+                                        : claimed_size::JpegClaiming(64545, 30876);
     static Window window = BenchWindow(1940, 1100);
     Canvas canvas = CreateCanvas(window, {.place = {0, 0, 655, 470}});
     for (auto _ : state) SetCanvasPicture(canvas, picture);
@@ -66,7 +69,12 @@ void RejectHeaderClaims(benchmark::State& state) {
     state.counters["target_ms"] = 5;
     DestroyComponent(canvas);
 }
-BENCHMARK(RejectHeaderClaims)->ArgNames({"gif"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RejectHeaderClaims)
+    ->ArgNames({"kind"})  // 0 JPEG, 1 GIF, 2 BMP
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 // The parts of the way: Qt's reader decoding at the reduction alone, and the smooth scale after it.
 void ReaderAtReduction(benchmark::State& state) {

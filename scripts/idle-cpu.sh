@@ -5,7 +5,8 @@
 #   scripts/idle-cpu.sh [program] [seconds] [music file]
 # With a music file (and xdotool installed) the player first plays it: the file is stored as the background
 # music in a Config.ini beside the program (an existing one is kept aside and put back), the space key resumes
-# the player, and after two seconds a second space pauses it again.
+# the player, and after two seconds a second space pauses it again; the measure starts four seconds later,
+# once the audio device has closed.
 # Prints the share of one core that the paused player used.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,7 +55,9 @@ if [ -n "$music" ]; then
   sleep 2
   echo "while the music plays: $(ls "/proc/$pid/task" | wc -l) threads"
   DISPLAY=$display xdotool key --window "$window" space
-  sleep 1
+  # The audio device stays open for three seconds after the last sound, so that a quick resume is cheap;
+  # the measure starts once it has closed.
+  sleep 4
 fi
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)

@@ -11,6 +11,6 @@ platform::Text ReadSetting(const platform::Text& key) {
     return platform::ReadIniText(SettingsPath(), kSettingsSection, key);
 }
 
-void WriteSetting(const platform::Text& key, const platform::Text& value) {
-    platform::WriteIniText(SettingsPath(), kSettingsSection, key, value);
+bool WriteSetting(const platform::Text& key, const platform::Text& value) {
+    return platform::WriteIniText(SettingsPath(), kSettingsSection, key, value);
 }

@@ -13,5 +13,5 @@ inline const platform::Text kKeyPictureCount = "相片数目";
 platform::Text SettingsPath();
 // One key of section "album"; the empty text when it is missing.
 platform::Text ReadSetting(const platform::Text& key);
-// Stores one key of section "album"; a failed write is not reported.
-void WriteSetting(const platform::Text& key, const platform::Text& value);
+// Stores one key of section "album"; false when the file could not be written (it is then left as it was).
+bool WriteSetting(const platform::Text& key, const platform::Text& value);

@@ -38,6 +38,29 @@ class FileSearchGuard {
     ~FileSearchGuard() { CloseFind(); }
 };
 
+// The keys a make stores. A key that cannot be stored (a full disk, a folder that cannot be written) is
+// reported once, before the question after a successful make and otherwise when the make ends: without it the
+// player would not find the new album and nothing would say why. Config.ini itself stays as it was.
+class MakeSettings {
+  public:
+    MakeSettings() = default;
+    MakeSettings(const MakeSettings&) = delete;
+    MakeSettings& operator=(const MakeSettings&) = delete;
+    ~MakeSettings() { ReportFailure(); }
+
+    void Store(const Text& key, const Text& value) {
+        if (!WriteSetting(key, value)) failed_ = true;
+    }
+    void ReportFailure() {
+        if (!failed_) return;
+        failed_ = false;
+        ShowMessageBox("无法写入设置文件：" + SettingsPath(), kMessageError, kErrorCaption);
+    }
+
+  private:
+    bool failed_ = false;
+};
+
 int CountPictureFiles(const Text& folder) {
     int count = 0;
     for (const Text& pattern : kPicturePatterns) {
@@ -108,7 +131,8 @@ void OnMakeClicked() {
 
     // From here to the end of the pause no event is handled; only the maker window is painted.
     const int counted = CountPictureFiles(folder);
-    WriteSetting(kKeyPictureCount, FormatAsText(counted));
+    MakeSettings settings;
+    settings.Store(kKeyPictureCount, FormatAsText(counted));
     const std::optional<ByteSet> data = CollectPictureFiles(maker, folder, counted);
     const AlbumPieces album = data ? CompressAlbum(*data) : AlbumPieces();
     // The progress display goes on showing the last file's state for a while.
@@ -139,7 +163,8 @@ void OnMakeClicked() {
         return;
     }
 
-    WriteSetting(kKeyAlbumFile, path);
+    settings.Store(kKeyAlbumFile, path);
+    settings.ReportFailure();
     if (ShowMessageBox("是否现在播放？", kMessageQuestion, "恭喜你，相册已经制作完成！") == kAnswerYes) {
         // The player is loaded while the maker runs: it only comes to the front with the album it holds; the
         // new album reaches it through the stored path.

@@ -31,10 +31,26 @@ void UseDesignFont() {
     QApplication::setFont(font);
 }
 
+// Runs when the process ends through exit() while the platform is still up: Qt ends the process that way
+// when the connection to the X server breaks. The application object and its windows are then left to the
+// end of the process, not destroyed: their destruction would talk to a display that is gone (and crashes
+// inside Qt), and the windows' closing handlers would store settings at the end of a run that never ended
+// properly. The exit status stays the one given to exit().
+void LeaveTheApplicationAtExit() {
+    if (!g_application) return;
+    static_cast<void>(g_application.release());
+    static_cast<void>(g_translator.release());
+}
+
 }  // namespace
 
 void InitRuntime(int& argc, char** argv) {
-    if (!QApplication::instance()) g_application = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) {
+        g_application = std::make_unique<QApplication>(argc, argv);
+        // The pointer's own destructor was registered before main; this routine, registered later, runs
+        // first.
+        std::atexit(LeaveTheApplicationAtExit);
+    }
     // Qt's own dialog buttons speak the program's language ("确定", "是", "否", "取消").
     g_translator = std::make_unique<QTranslator>();
     if (g_translator->load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",

@@ -61,6 +61,50 @@ inline platform::ByteSet GifClaiming(int width, int height) {
     return platform::ByteSet(std::move(out));
 }
 
+// An uncompressed BMP of `fileBytes` bytes whose header claims width x height pixels of `bits` bits: the file
+// header, an information header of 40 bytes (or the OS/2 header of 12 when `os2`), a palette for depths of
+// 8 bits and less, and then whatever rows fit, of a grey ramp.
+inline platform::ByteSet BmpClaiming(int width, int height, int bits, std::size_t fileBytes,
+                                     bool os2 = false) {
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const std::uint32_t headerBytes = os2 ? 12 : 40;
+    const std::uint32_t paletteBytes = static_cast<std::uint32_t>(colours) * (os2 ? 3 : 4);
+    out.insert(out.end(), {'B', 'M'});
+    put(static_cast<std::uint32_t>(fileBytes), 4);
+    put(0, 4);
+    put(14 + headerBytes + paletteBytes, 4);
+    put(headerBytes, 4);
+    if (os2) {
+        put(static_cast<std::uint32_t>(width), 2);
+        put(static_cast<std::uint32_t>(height), 2);
+        put(1, 2);
+        put(static_cast<std::uint32_t>(bits), 2);
+    } else {
+        put(static_cast<std::uint32_t>(width), 4);
+        put(static_cast<std::uint32_t>(height), 4);
+        put(1, 2);
+        put(static_cast<std::uint32_t>(bits), 2);
+        put(0, 4);  // no compression
+        put(0, 4);
+        put(2835, 4);
+        put(2835, 4);
+        put(static_cast<std::uint32_t>(colours), 4);
+        put(0, 4);
+    }
+    for (int i = 0; i < colours; ++i) {
+        const auto grey = static_cast<std::uint8_t>(i * 255 / std::max(colours - 1, 1));
+        out.insert(out.end(), {grey, grey, grey});
+        if (!os2) out.push_back(0);
+    }
+    for (std::size_t i = 0; out.size() < fileBytes; ++i) out.push_back(static_cast<std::uint8_t>(i * 37));
+    out.resize(fileBytes);
+    return platform::ByteSet(std::move(out));
+}
+
 // A well-formed RGB PNG of width x height, its left half red and its right half blue. Written by hand so
 // that a large one is quick to make: every row after the first is filtered "same as above" and compresses to
 // almost nothing. With `rowsWritten` set, the data ends after that many rows: a header claiming more than

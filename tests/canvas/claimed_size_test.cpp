@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "album/album_codec.h"
 #include "canvas_fixture.h"
 #include "claimed_size_pictures.h"
 
@@ -50,28 +51,79 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] { return claimed_size::LargeRedBluePng(16000, 16000, 2); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// GIFs found by fuzzing whose decoder would fill a huge screen before decoding a pixel: a small frame on a
-// screen of 253 x 56327, an image placed far beyond its screen, a screen of no height, a GIF87a screen of 609
-// x 36608.
-TEST_F(CanvasTest, GifsFillingAHugeScreenAreNotDecoded) {
+// The pictures of the inputs of tests/fuzz_findings with this extension (each read as a picture file, or
+// for ".tvq" as an album whose every picture is tried), each a white slide and no picture.
+void ExpectFindingsRefused(const Window& window, const char* extension, int least) {
     const std::filesystem::path findings =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz_findings";
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(findings)) {
-        if (entry.path().extension() != ".gif") continue;
+        if (entry.path().extension() != extension) continue;
         ++seen;
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
                                              std::istreambuf_iterator<char>());
-        const ByteSet bytes{std::vector<std::uint8_t>(data)};
-        Canvas canvas = MakeCanvas({0, 0, 655, 470}, Encode(Solid(100, 100, Qt::green), "PNG"));
-        SetCanvasPicture(canvas, bytes);
-        EXPECT_TRUE(GetCanvasPicture(canvas).empty());
-        EXPECT_TRUE(AllWhite(Captured(canvas)));
-        EXPECT_EQ(LoadPicture(bytes), 0);
+        const ByteSet file{std::vector<std::uint8_t>(data)};
+        std::vector<ByteSet> pictures = {file};
+        if (std::string(extension) == ".tvq") {
+            const PictureList album = SplitBytes(DecompressData(file), ByteSet::FromString(kAlbumSeparator));
+            ASSERT_FALSE(album.empty()) << "no album";
+            pictures.assign(album.begin(), album.end());
+        }
+        for (const ByteSet& bytes : pictures) {
+            Canvas canvas = CreateCanvas(
+                window, {.place = {0, 0, 655, 470}, .picture = Encode(Solid(100, 100, Qt::green), "PNG")});
+            SetCanvasPicture(canvas, bytes);
+            EXPECT_TRUE(GetCanvasPicture(canvas).empty());
+            EXPECT_TRUE(AllWhite(Captured(canvas)));
+            EXPECT_EQ(LoadPicture(bytes), 0);
+        }
     }
-    EXPECT_GE(seen, 4) << "the fuzzing findings are missing";
+    EXPECT_GE(seen, least) << "the fuzzing findings are missing";
+}
+
+// GIFs found by fuzzing whose decoder would fill a huge screen before decoding a pixel: a small frame on a
+// screen of 253 x 56327, an image placed far beyond its screen, a screen of no height, a GIF87a screen of 609
+// x 36608.
+TEST_F(CanvasTest, GifsFillingAHugeScreenAreNotDecoded) {
+    ExpectFindingsRefused(window, ".gif", 4);
+}
+
+// Albums of a few hundred bytes, each holding an uncompressed BMP of a few hundred kilobytes (mostly zeros)
+// that claims up to 16129 x 2049 pixels but holds a small part of its rows: each took seconds and a hundred
+// megabytes to decode.
+TEST_F(CanvasTest, AlbumsOfBmpsWithoutTheirRowsAreNotDecoded) {
+    ExpectFindingsRefused(window, ".tvq", 4);
+}
+
+// An uncompressed BMP shows when its file holds every row (the last one perhaps without its padding), and
+// is refused when a single byte of its rows is missing.
+TEST_F(CanvasTest, UncompressedBmpShowsExactlyWhenItsRowsAreThere) {
+    struct Row {
+        int width, height, bits;
+        std::size_t fileBytes;
+        bool shows;
+    };
+    const Row rows[] = {
+        {500, 200, 32, 54 + 2000 * 200, true},
+        {500, 200, 32, 54 + 2000 * 199, false},
+        {33, 3, 24, 54 + 100 * 2 + 99, true},  // rows of 99 bytes padded to 100, the last one unpadded
+        {33, 3, 24, 54 + 100 * 2 + 98, false},
+        {70, 5, 1, 54 + 8 + 12 * 5, true},  // two palette colours, rows of 9 bytes padded to 12
+        {70, 5, 1, 54 + 8 + 12 * 4 + 8, false},
+        {9, 9, 4, 54 + 64 + 8 * 9, true},
+        {9, 9, 4, 54 + 64 + 8 * 8 + 4, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " x " << row.bits << " in "
+                                        << row.fileBytes << " bytes");
+        const ByteSet bytes = claimed_size::BmpClaiming(row.width, row.height, row.bits, row.fileBytes);
+        Canvas canvas = MakeCanvas({0, 0, 655, 470});
+        SetCanvasPicture(canvas, bytes);
+        EXPECT_EQ(!GetCanvasPicture(canvas).empty(), row.shows);
+        EXPECT_EQ(AllWhite(Captured(canvas)), !row.shows);
+    }
 }
 
 // The same kinds of files with as many pixels as their bytes hold still show.

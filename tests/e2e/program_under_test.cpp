@@ -34,13 +34,21 @@ ProgramUnderTest::~ProgramUnderTest() {
     }
 }
 
-void ProgramUnderTest::start() {
+void ProgramUnderTest::start(const std::vector<std::string>& extra) {
     std::vector<std::string> environment;
+    const auto replaced = [&extra](const std::string& item) {
+        for (const std::string& mine : extra) {
+            if (item.rfind(mine.substr(0, mine.find('=') + 1), 0) == 0) return true;
+        }
+        return false;
+    };
     for (char** entry = environ; *entry; ++entry) {
         const std::string item(*entry);
         if (item.rfind("QT_QPA_PLATFORM=", 0) == 0 || item.rfind("SDL_AUDIODRIVER=", 0) == 0) continue;
+        if (replaced(item)) continue;
         environment.push_back(item);
     }
+    environment.insert(environment.end(), extra.begin(), extra.end());
     environment.push_back("QT_QPA_PLATFORM=xcb");
     environment.push_back("SDL_AUDIODRIVER=disk");
     environment.push_back("SDL_DISKAUDIOFILE=" + folder_.file("sound.raw"));
@@ -69,6 +77,7 @@ std::optional<int> ProgramUnderTest::waitForExit(std::chrono::milliseconds timeo
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             pid_ = -1;
+            endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         if (std::chrono::steady_clock::now() >= end) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -21,10 +22,15 @@ class ProgramUnderTest {
     ProgramUnderTest(const ProgramUnderTest&) = delete;
     ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
-    void start();
+    // Starts the program; `environment` holds NAME=value entries that replace or add to the test's own
+    // (DISPLAY=:5 puts it on another X server).
+    void start(const std::vector<std::string>& environment = {});
     const TempFolder& folder() const { return folder_; }
-    // The exit code once the program has ended within the time; nothing while it still runs.
+    // The exit code once the program has ended within the time (128 + the signal when a signal ended it);
+    // nothing while it still runs.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // The signal that ended the program, 0 when it exited by itself (or still runs).
+    int endingSignal() const { return endingSignal_; }
     // What the program has said on its standard output and error so far.
     std::string log() const;
     // The samples the program has sent to the sound device so far (16-bit, as SDL's disk driver writes them).
@@ -33,6 +39,7 @@ class ProgramUnderTest {
   private:
     TempFolder folder_;
     pid_t pid_ = -1;
+    int endingSignal_ = 0;
 };
 
 // Config.ini bytes for section "album" with these keys and values, keys in GB18030 as the program stores

@@ -80,6 +80,11 @@ XDriver::XDriver() : display_(XOpenDisplay(nullptr)) {
     XSetErrorHandler(IgnoreErrors);
 }
 
+XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    if (!display_) throw std::runtime_error("no X display " + display);
+    XSetErrorHandler(IgnoreErrors);
+}
+
 XDriver::~XDriver() {
     XCloseDisplay(display_);
 }
@@ -310,6 +315,19 @@ void XDriver::press(const std::string& keysym) {
     if (!code) throw std::runtime_error("no key for " + keysym);
     keyWithShift(code, XkbKeycodeToKeysym(display_, code, 0, 0) != sym);
     std::this_thread::sleep_for(30ms);
+}
+
+void XDriver::clickAndPressBurst(QPoint at, const std::string& keysym, int count) {
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str()));
+    if (!code) throw std::runtime_error("no key for " + keysym);
+    moveTo(at);
+    for (int i = 0; i < count; ++i) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    }
+    XSync(display_, False);
 }
 
 void XDriver::typeText(const std::string& text) {

@@ -21,7 +21,9 @@ using WindowId = unsigned long;
 
 class XDriver {
   public:
+    // Connects to the X server of DISPLAY, or to the one named.
     XDriver();
+    explicit XDriver(const std::string& display);
     ~XDriver();
     XDriver(const XDriver&) = delete;
     XDriver& operator=(const XDriver&) = delete;
@@ -63,6 +65,9 @@ class XDriver {
     void doubleClick(QPoint at);
     void press(const std::string& keysym);
     void typeText(const std::string& text);
+    // A burst of input as fast as it can be sent: `count` times a click at the point, then a press of the
+    // key; nothing waits for the program to take any of it.
+    void clickAndPressBurst(QPoint at, const std::string& keysym, int count);
     // Clicks a point given in the window's own coordinates.
     void clickIn(WindowId window, QPoint at, unsigned button = 1) {
         click(geometry(window).topLeft() + at, button);

@@ -2,6 +2,7 @@
 // canvas for every collected file, the pause, the save dialog, the album file on disk (read back by the
 // player's reader), the stored path and the question whether to play it now.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "album/album_codec.h"
@@ -26,6 +31,7 @@
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/label.h"
+#include "platform/settings.h"
 #include "platform/window.h"
 #include "player/player_state.h"
 #include "player/player_window.h"
@@ -456,6 +462,86 @@ TEST_F(AlbumWriterTest, FailedWriteIsReportedAndNotAnnouncedAsFinished) {
     EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the entry of that name is left as it was";
     EXPECT_TRUE(ReadFileBytes(target).empty());
 }
+
+// Config.ini cannot be written: the album is written all the same, the failure to store its path and the
+// picture count is reported before the question, and Config.ini is left exactly as it was.
+struct UnwritableSettings {
+    const char* name;
+    // Points the program's folder at a place where Config.ini cannot be written, for root too; gives the
+    // file whose bytes must not change, or the empty text (with a skip) when the place cannot be made.
+    std::string (*make)(const TempFolder& scratch);
+};
+
+void PrintTo(const UnwritableSettings& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A file system of 16 KiB holding a Config.ini and filled up to the last byte.
+std::string FullDisk(const TempFolder& scratch) {
+    const std::string mountPoint = scratch.file("full");
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0) return {};
+    const std::string config = mountPoint + "/Config.ini";
+    WriteIniText(config, "album", "随机效果", "abc");
+    WriteIniText(config, "album", "背景音乐文件", "/music/a.mid");
+    // Filled twice: the Config.ini that a write replaced is let go in the background, and its room comes
+    // back a moment later.
+    for (int round = 0; round < 2; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (FILE* filler = std::fopen((mountPoint + "/filler").c_str(), "ab")) {
+            std::setvbuf(filler, nullptr, _IONBF, 0);
+            while (std::fputc('x', filler) != EOF) {
+            }
+            std::fclose(filler);
+        }
+    }
+    SetRunDirectory(mountPoint);
+    return config;
+}
+
+// The program's folder is a regular file: nothing can be made inside it.
+std::string FolderIsAFile(const TempFolder& scratch) {
+    const std::string notAFolder = scratch.write("program", std::string("not a folder"));
+    SetRunDirectory(notAFolder);
+    return notAFolder;
+}
+
+class UnwritableSettingsTest : public AlbumWriterTest,
+                               public ::testing::WithParamInterface<UnwritableSettings> {
+  protected:
+    void TearDown() override {
+        AlbumWriterTest::TearDown();
+        ::umount2(scratch.file("full").c_str(), MNT_DETACH);
+    }
+    TempFolder scratch;
+};
+
+TEST_P(UnwritableSettingsTest, TheFailureIsReportedAndConfigIniStaysIntact) {
+    Picture("a.jpg", Qt::red, "JPG");
+    const std::string album = saves.file("family.tvq");
+    const std::string kept = GetParam().make(scratch);
+    if (kept.empty()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    const ByteSet before = ReadFileBytes(kept);
+    ASSERT_FALSE(before.empty());
+    RunMaker([&] {
+        Browse(pictures.path());
+        const std::vector<SeenDialog> seen =
+            Make({Accept(album), Press(QMessageBox::Ok), Press(QMessageBox::No)});
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_TRUE(seen[0].fileDialog);
+        ExpectError(seen[1], "无法写入设置文件：" + SettingsPath());
+        ExpectPlayQuestion(seen[2]);
+        EXPECT_EQ(ReadBack(album).size(), 1u) << "the album is written all the same";
+    });
+    // The maker's closing handler could not store its keys either; nothing was lost on the way.
+    const ByteSet after = ReadFileBytes(kept);
+    EXPECT_EQ(std::string(after.chars()), std::string(before.chars()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnwritableSettingsTest,
+                         ::testing::Values(UnwritableSettings{"full_disk", FullDisk},
+                                           UnwritableSettings{"folder_is_a_file", FolderIsAFile}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // Yes to "是否现在播放？": the player, loaded all the while, comes to the front with the album it holds; the
 // maker closes and stores its keys; the new album reaches the player through the stored path.

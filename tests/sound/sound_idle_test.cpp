@@ -1,10 +1,13 @@
-// The audio device runs only while something sounds: it opens when a sound starts and closes when the last
-// one stops, however it stops. Observed through SDL's own state of the device and of its audio subsystem.
+// The audio device runs only while something sounds and for a few seconds after: it opens when a sound starts
+// and closes a while after the last one stops, however it stops, unless another sound starts meanwhile.
+// Observed through SDL's own state of the device and of its audio subsystem.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -46,6 +49,27 @@ bool EventuallyWithEvents(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Turns the message loop for the time given.
+void TurnEventsFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The thread id of SDL's audio thread for playback ("SDLAudioP<device>"), or an empty text when there is
+// none. An opened device starts a new thread, so a new id means the device was opened anew.
+std::string AudioThread() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudioP", 0) == 0) return task.path().filename().string();
+    }
+    return {};
 }
 
 class SoundIdle : public ::testing::Test {
@@ -115,11 +139,15 @@ TEST_F(SoundIdle, NothingRunsUntilASoundStarts) {
     EXPECT_FALSE(platform::GetSoundActivity().deviceRunning);
 }
 
-TEST_P(SoundStops, TheDeviceRunsWhileItSoundsAndClosesWhenItStops) {
+TEST_P(SoundStops, TheDeviceRunsWhileItSoundsAndClosesAWhileAfterItStops) {
     ASSERT_TRUE(GetParam().start(folder_)) << "the sound did not start";
     EXPECT_TRUE(DeviceRuns());
     GetParam().stop();
-    EXPECT_TRUE(DeviceClosed());
+    // Still open a second later, so that a resume soon after a pause costs no opening...
+    TurnEventsFor(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(DeviceRuns());
+    // ...and closed a few seconds later.
+    EXPECT_TRUE(EventuallyWithEvents(DeviceClosed));
     // And it opens again for the next sound.
     ASSERT_TRUE(platform::PlayMusic(WriteSineWav(folder_, "b.wav", 441.0, 4410), true));
     EXPECT_TRUE(DeviceRuns());
@@ -143,7 +171,7 @@ TEST_F(SoundIdle, TheDeviceClosesWhenTheLastPieceEndsByItself) {
     }));
     EXPECT_TRUE(DeviceRuns()) << "the looping WAV still sounds";
     platform::StopAllSound();
-    EXPECT_TRUE(DeviceClosed());
+    EXPECT_TRUE(EventuallyWithEvents(DeviceClosed));
 
     ASSERT_TRUE(platform::PlayMusic(WriteSineWav(folder_, "b.wav", 441.0, 2205), false));
     ASSERT_TRUE(platform::PlayMusic(WriteMidi(folder_, "b.mid", {60}, 48), false));
@@ -165,7 +193,36 @@ TEST_F(SoundIdle, OneSoundLeftKeepsTheDeviceRunning) {
     EXPECT_TRUE(platform::GetSoundActivity().midiSounding);
     EXPECT_TRUE(platform::GetSoundActivity().mp3Paused);
     platform::StopAllSound();
-    EXPECT_TRUE(DeviceClosed());
+    EXPECT_TRUE(EventuallyWithEvents(DeviceClosed));
+    EXPECT_TRUE(AudioThread().empty());
+}
+
+// Pause and resume as the player does them, again and again: the device opened by the first sound carries
+// every one after it, and closes a while after the last pause. Each stop and start costs no opening or
+// closing.
+TEST_F(SoundIdle, PausesAndResumesKeepTheDeviceThatIsOpen) {
+    const std::string mp3 = WriteSineMp3(folder_, "a.mp3", 441.0, 44100);
+    const std::string wav = WriteSineWav(folder_, "a.wav", 441.0, 44100);
+    ASSERT_FALSE(mp3.empty());
+    platform::PlayMp3(mp3, -1);
+    // The thread names itself once it runs.
+    ASSERT_TRUE(EventuallyWithEvents([] { return !AudioThread().empty(); }));
+    const std::string first = AudioThread();
+    for (int i = 0; i < 20; ++i) {
+        platform::StopAllSound();
+        TurnEventsFor(std::chrono::milliseconds(20));
+        if (i % 2 == 0) {
+            platform::PlayMp3(mp3, -1);
+            EXPECT_TRUE(platform::GetSoundActivity().mp3Sounding);
+        } else {
+            ASSERT_TRUE(platform::PlayMusic(wav, true));
+        }
+        EXPECT_EQ(AudioThread(), first) << "the device was opened anew at round " << i;
+        EXPECT_TRUE(DeviceRuns());
+    }
+    platform::StopAllSound();
+    EXPECT_TRUE(EventuallyWithEvents(DeviceClosed));
+    EXPECT_TRUE(AudioThread().empty());
 }
 
 // A machine without sound hears of it only when something is asked to sound: starting the sound tries no

@@ -106,8 +106,12 @@ TEST_F(SoundOutput, StopAllSoundSilencesEveryPlayer) {
     platform::PlayMp3(mp3, -1);
     const std::size_t playing = Window();
     platform::StopAllSound();
-    // Nothing sounds any more: the device has closed, and nothing it wrote after the stop is heard.
-    EXPECT_FALSE(platform::GetSoundActivity().deviceRunning);
+    // Nothing sounds any more: no player is left sounding, and what the device writes after the stop (it
+    // stays open a few seconds) is silence.
+    const platform::SoundActivity activity = platform::GetSoundActivity();
+    EXPECT_FALSE(activity.mp3Sounding);
+    EXPECT_FALSE(activity.midiSounding);
+    EXPECT_EQ(activity.wavsSounding, 0);
     const std::size_t stopped = Window();
     const Output out = capture_.Finish();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace platform::detail {
 namespace {
@@ -55,6 +56,41 @@ bool IsArithmeticJpeg(const ByteSet& file) {
     return false;
 }
 
+// The least number of bytes of an uncompressed BMP of the claimed size: its two headers, its palette (the
+// colours the header counts, or all of its depth), then every row padded to four bytes (the last one perhaps
+// without its padding), at the bit depth its header gives. The pixel data's offset is not counted: some
+// writers set it oddly. Nothing for a run-length coded BMP or a header too short to tell.
+std::optional<qint64> UncompressedBmpBytes(const ByteSet& file, QSize claimed) {
+    const std::uint8_t* b = file.data();
+    if (file.size() < 18) return std::nullopt;
+    const std::uint32_t headerSize =
+        b[14] | b[15] << 8 | b[16] << 16 | static_cast<std::uint32_t>(b[17]) << 24;
+    int bits = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t colours = 0;
+    int colourBytes = 4;
+    if (headerSize == 12 && file.size() >= 26) {  // the OS/2 header: never compressed, colours of 3 bytes
+        bits = b[24] | b[25] << 8;
+        colourBytes = 3;
+    } else if (headerSize >= 40 && file.size() >= 50) {
+        bits = b[28] | b[29] << 8;
+        compression = b[30] | b[31] << 8 | b[32] << 16 | static_cast<std::uint32_t>(b[33]) << 24;
+        colours = b[46] | b[47] << 8 | b[48] << 16 | static_cast<std::uint32_t>(b[49]) << 24;
+    } else {
+        return std::nullopt;
+    }
+    if (bits <= 8 && colours == 0) colours = 1U << std::max(bits, 1);
+    if (bits > 8) colours = 0;  // colours counted for a deeper picture are only a hint; none need be there
+    // 0: plain rows; 3 and 6: plain rows whose channels the header's masks place.
+    if (compression != 0 && compression != 3 && compression != 6) return std::nullopt;
+    // Some writers leave out the padding of the last row.
+    const qint64 rowBits = static_cast<qint64>(claimed.width()) * std::max(bits, 1);
+    const qint64 stride = (rowBits + 31) / 32 * 4;
+    const qint64 palette = static_cast<qint64>(std::min<std::uint32_t>(colours, 256)) * colourBytes;
+    return 14 + static_cast<qint64>(headerSize) + palette + stride * (claimed.height() - 1) +
+           (rowBits + 7) / 8;
+}
+
 // The most pixels that one byte of a file of the format can stand for, by the way the format stores them;
 // 0 where the format sets no such bound.
 qint64 PixelsPerByteAtMost(const QByteArray& format, const ByteSet& bytes) {
@@ -65,7 +101,7 @@ qint64 PixelsPerByteAtMost(const QByteArray& format, const ByteSet& bytes) {
     if (format == "png") return 1032 * 8;
     // A 12-bit LZW code stands for at most 4096 pixels.
     if (format == "gif") return 4096 * 8 / 12 + 1;
-    // Run-length coding: two bytes for a run of at most 255 pixels.
+    // Run-length coding: two bytes for a run of at most 255 pixels. (Uncompressed rows are checked whole.)
     if (format == "bmp") return 128;
     // An icon's directory gives each image at most 256 x 256 pixels.
     if (format == "ico" || format == "cur") return 0;
@@ -123,6 +159,12 @@ bool CanHold(const ByteSet& bytes, const QByteArray& format, QSize claimed) {
     if (claimed.isEmpty()) return false;
     const qint64 pixels = static_cast<qint64>(claimed.width()) * claimed.height();
     if (pixels > kMostPixels) return false;
+    if (format == "bmp") {
+        // Every row of an uncompressed BMP is stored: a file too short for them claims more than it holds.
+        if (const auto least = UncompressedBmpBytes(bytes, claimed)) {
+            return *least <= static_cast<qint64>(bytes.size());
+        }
+    }
     const qint64 perByte = PixelsPerByteAtMost(format, bytes);
     return perByte == 0 || pixels <= static_cast<qint64>(bytes.size()) * perByte;
 }
@@ -139,16 +181,23 @@ class PictureReader {
           previousLimit_(QImageReader::allocationLimit()) {
         buffer_.open(QIODevice::ReadOnly);
         reader_.setDevice(&buffer_);
+        // Asked first, while the device stands at the file's start: the icon reader recognises its file
+        // from there only, and asking for the size moves the device on (it would then name no format, and
+        // a small icon of PNG images would be measured as something far less dense).
+        format_ = reader_.format();
     }
     ~PictureReader() { QImageReader::setAllocationLimit(previousLimit_); }
     PictureReader(const PictureReader&) = delete;
     PictureReader& operator=(const PictureReader&) = delete;
 
     QImageReader& reader() { return reader_; }
+    // The format the readers recognised in the bytes ("jpeg", "png", "gif", "bmp", "ico", ...), empty for
+    // none.
+    const QByteArray& format() const { return format_; }
     // Lets the reader allocate the pixels of a picture of `size`; gives false, allowing nothing, when the
     // bytes cannot hold such a picture.
     bool allowFor(const ByteSet& bytes, QSize size) {
-        if (!CanHold(bytes, reader_.format(), size)) return false;
+        if (!CanHold(bytes, format_, size)) return false;
         allowBytes(static_cast<qint64>(size.width()) * size.height() * kMostBytesPerPixel);
         return true;
     }
@@ -170,6 +219,7 @@ class PictureReader {
     QBuffer buffer_;
     QImageReader reader_;
     int previousLimit_;
+    QByteArray format_;
 };
 
 }  // namespace
@@ -225,7 +275,7 @@ FittedPicture DecodeFittedPicture(const ByteSet& bytes, QSize box) {
     }
     const QSize fitted = FitInside(full, box);
     if (fitted.isEmpty() || !source.allowFor(bytes, full)) return {};
-    if (reader.format() == "jpeg") {
+    if (source.format() == "jpeg") {
         // The JPEG decoder reduces by 1/2, 1/4 or 1/8 while it decodes, far faster than decoding the whole
         // picture and shrinking it afterwards. The clip keeps whole reduced pixels, so that the decoder's
         // output is exactly the asked size and nothing is scaled twice.

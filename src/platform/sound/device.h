@@ -1,7 +1,7 @@
 #pragma once
 // The audio device: SDL's audio subsystem alone (no video) and SDL_mixer's output in one fixed format, so the
 // streamed players can render straight into the mixer's buffers. The device is open only while something
-// sounds: closed, no audio thread runs and the audio subsystem is shut down.
+// sounds and for a few seconds after: closed, no audio thread runs and the audio subsystem is shut down.
 #include <memory>
 
 namespace platform::detail {
@@ -31,8 +31,8 @@ class AudioDevice {
     AudioDevice& operator=(const AudioDevice&) = delete;
 };
 
-// Asks the GUI thread to close the device if nothing sounds any more. Called on the audio thread when a piece
-// ends by itself; safe from any thread.
+// Asks the GUI thread to let the device close if nothing sounds any more. Called on the audio thread when a
+// piece ends by itself; safe from any thread.
 void RequestIdleCheck();
 
 }  // namespace platform::detail

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 
@@ -19,8 +20,14 @@ namespace {
 // A standard MIDI file is small; anything larger than this is not played.
 constexpr std::size_t kLargestMidiFile = 16 * 1024 * 1024;
 constexpr std::size_t kKindBytes = 12;
+// How long the device stays open after the last sound has stopped. Opening and closing it costs tens of
+// milliseconds on the GUI thread (closing waits for SDL's audio thread to finish its buffer), so a pause and
+// a resume in quick succession keep it; a player left paused longer closes it and uses no processor for
+// sound.
+constexpr int kCloseDelayMs = 3000;
 
-// The program's one set of players. The audio device is open only while one of them sounds. Members go in
+// The program's one set of players. The audio device is open while one of them sounds and for a few seconds
+// after the last has stopped. Members go in
 // reverse order: the players before the synthesizer that one of them renders with, and everything before the
 // device.
 struct SoundSystem {
@@ -31,16 +38,37 @@ struct SoundSystem {
     detail::StreamChannel midi{detail::kMidiChannel};
     detail::WavPlayers wavs;
 
+    // Runs on the GUI thread; made with the sound system, so it belongs to the thread that turns sound on.
+    QTimer closeTimer;
+
+    SoundSystem() {
+        closeTimer.setSingleShot(true);
+        closeTimer.setInterval(kCloseDelayMs);
+        QObject::connect(&closeTimer, &QTimer::timeout, [this] { CloseNowIfSilent(); });
+    }
+
     bool OpenDevice() {
+        closeTimer.stop();
         if (!device) device = detail::AudioDevice::Open();
         return device != nullptr;
     }
 
     bool AnySounding() { return mp3.Sounding() || midi.Sounding() || wavs.Sounding() > 0; }
 
-    // With nothing left sounding the device closes, and with it SDL's audio thread. A paused or finished MP3
-    // player stays (it is never resumed; the next PlayMp3 or StopAllSound removes it).
+    // With nothing left sounding the device closes a few seconds later, unless a sound starts meanwhile.
+    // Without a message loop to time the delay it closes at once.
     void CloseWhenSilent() {
+        if (!device || AnySounding()) return;
+        if (!QCoreApplication::instance()) {
+            CloseNowIfSilent();
+            return;
+        }
+        if (!closeTimer.isActive()) closeTimer.start();
+    }
+
+    // With nothing sounding the device closes, and with it SDL's audio thread. A paused or finished MP3
+    // player stays (it is never resumed; the next PlayMp3 or StopAllSound removes it).
+    void CloseNowIfSilent() {
         if (!device || AnySounding()) return;
         mp3.Detach();
         midi.Detach();

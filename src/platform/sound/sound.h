@@ -1,7 +1,8 @@
 #pragma once
 // The program's one set of sound players: one MP3 player, one MIDI player and any number of WAV players.
-// All playback is asynchronous. The audio device is opened when a sound starts and closed when the last one
-// stops, so nothing runs for sound while all is quiet. Without an audio device nothing plays: the calls that
+// All playback is asynchronous. The audio device is opened when a sound starts and closed a few seconds after
+// the last one stops (when the message loop turns), so a pause and a quick resume cost little and nothing
+// runs for sound once all has been quiet for a while. Without an audio device nothing plays: the calls that
 // report a result give false, the others do nothing.
 #include "platform/text.h"
 
@@ -26,7 +27,7 @@ void StopAllSound();
 // What the players are doing now (for diagnostics and tests).
 struct SoundActivity {
     bool deviceOpen = false;     // sound is on (InitSound ran): players may be started
-    bool deviceRunning = false;  // the audio device is open now, which it is only while something sounds
+    bool deviceRunning = false;  // the audio device is open now: something sounds, or stopped moments ago
     bool mp3Player = false;      // an MP3 player exists: sounding, paused or played to its end
     bool mp3Paused = false;
     bool mp3Sounding = false;  // the MP3 player plays and has not reached its end
