@@ -10,6 +10,7 @@
 #include <QRect>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/cover_frames.h"
@@ -74,25 +75,26 @@ struct DiagonalCase {
     int lastTop;  // the down-moving cover's top after the last step
     int sleepMs;
     PacingKind afterSleep;
+    // The steps after which the right-moving cover's left, accumulated step by step in doubles, is a whole
+    // number less a rounding error, and so one less than the exact quotient: {step, left}.
+    std::vector<std::pair<int, int>> shortSteps;
 };
 
 void PrintTo(const DiagonalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The right-moving cover's left after some steps is its start plus steps · step · width / height, accumulated
-// step by step and truncated. The
-// exact quotient is the oracle; where it is a whole number the accumulated sum may fall short of it by a
-// rounding error, and then its truncation is one less.
+// The right-moving cover's left after k steps: its start plus k · step · width / height, truncated, where
+// the sum is accumulated step by step in doubles. Where the exact quotient is a whole number the accumulated
+// sum may fall short of it by a rounding error; the case names those steps and the left they give.
 void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
     const long long numerator =
         static_cast<long long>(c.s0) * c.canvas.height + static_cast<long long>(k) * c.p * c.canvas.width;
-    const long long exact = numerator / c.canvas.height;
-    if (numerator % c.canvas.height == 0) {
-        EXPECT_TRUE(left == exact || left == exact - 1) << "step " << k << ": " << left << " for " << exact;
-    } else {
-        EXPECT_EQ(left, exact) << "step " << k;
+    long long expected = numerator / c.canvas.height;
+    for (const auto& [step, shortLeft] : c.shortSteps) {
+        if (step == k) expected = shortLeft;
     }
+    EXPECT_EQ(left, expected) << "step " << k;
 }
 
 // Both covers are made and placed before either is shown; they are shown and destroyed in the order made.
@@ -102,31 +104,35 @@ void ExpectCoverHistory(const CoverRecorder& recorder) {
     EXPECT_EQ(recorder.history(), history);
 }
 
+// 94 · 3 · 655 / 470 is 393 exactly, but the sum of 94 steps of 3 · 655 / 470 falls short of it.
 const DiagonalCase kDiagonalPlayer[] = {
-    {"Play",
-     PlayEffectDiagonalCurtain,
-     {0, -15, 655, 470},
-     3,
-     0,
-     157,
-     {4, 8, 12},
-     656,
-     456,
-     10,
-     PacingKind::ProcessEvents},
+    {.name = "Play",
+     .run = PlayEffectDiagonalCurtain,
+     .canvas = {0, -15, 655, 470},
+     .p = 3,
+     .s0 = 0,
+     .steps = 157,
+     .firstLefts = {4, 8, 12},
+     .lastLeft = 656,
+     .lastTop = 456,
+     .sleepMs = 10,
+     .afterSleep = PacingKind::ProcessEvents,
+     .shortSteps = {{94, 392}}},
 };
+// 30 + k · 390 / 220 is whole for every k that is a multiple of 22; six of those sums fall short.
 const DiagonalCase kDiagonalPreview[] = {
-    {"Preview",
-     PreviewEffectDiagonalCurtain,
-     {30, 175, 390, 220},
-     1,
-     30,
-     221,
-     {31, 33, 35},
-     421,
-     396,
-     1,
-     PacingKind::Repaint},
+    {.name = "Preview",
+     .run = PreviewEffectDiagonalCurtain,
+     .canvas = {30, 175, 390, 220},
+     .p = 1,
+     .s0 = 30,
+     .steps = 221,
+     .firstLefts = {31, 33, 35},
+     .lastLeft = 421,
+     .lastTop = 396,
+     .sleepMs = 1,
+     .afterSleep = PacingKind::Repaint,
+     .shortSteps = {{44, 107}, {66, 146}, {154, 302}, {176, 341}, {198, 380}, {220, 419}}},
 };
 
 // Everything one run must show: both covers made over the canvas and shown, the pauses, after every step
@@ -269,17 +275,24 @@ void PrintTo(const SplitCase& c, std::ostream* out) {
 }
 
 const SplitCase kSplitPlayer[] = {
-    {"Play", PlayEffectSplitOpen, {0, -15, 655, 470}, {0, -15, 655, 235}, {0, 220, 655, 235}, 118, -251, 456},
+    {.name = "Play",
+     .run = PlayEffectSplitOpen,
+     .canvas = {0, -15, 655, 470},
+     .upperPlaced = {0, -15, 655, 235},
+     .lowerPlaced = {0, 220, 655, 235},
+     .steps = 118,
+     .lastUpperTop = -251,
+     .lastLowerTop = 456},
 };
 const SplitCase kSplitPreview[] = {
-    {"Preview",
-     PreviewEffectSplitOpen,
-     {30, 175, 390, 220},
-     {30, 175, 450, 110},
-     {30, 285, 450, 110},
-     56,
-     63,
-     397},
+    {.name = "Preview",
+     .run = PreviewEffectSplitOpen,
+     .canvas = {30, 175, 390, 220},
+     .upperPlaced = {30, 175, 450, 110},
+     .lowerPlaced = {30, 285, 450, 110},
+     .steps = 56,
+     .lastUpperTop = 63,
+     .lastLowerTop = 397},
 };
 
 // Everything one run must show: the covers placed over the two halves and shown, a pause of 10 ms and a
