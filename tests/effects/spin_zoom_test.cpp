@@ -339,6 +339,45 @@ TEST_F(MakerTest, SpinZoomPreviewsEndAtOnceOnACanvasWithoutAZoomStep) {
     });
 }
 
+// From the centre, each frame's left edge is the one before lowered by a step: on these canvases the sum of
+// the steps and the product of the frame number and the step truncate to different pixels, and the sum holds.
+struct AccumulatedLeft {
+    int width;
+    int height;
+    int frame;
+    int left;
+};
+
+void PrintTo(const AccumulatedLeft& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " frame " << c.frame;
+}
+
+class SpinZoomCentreLeftTest : public PlayerTest, public ::testing::WithParamInterface<AccumulatedLeft> {};
+
+TEST_P(SpinZoomCentreLeftTest, LowersTheLeftEdgeFrameByFrame) {
+    const AccumulatedLeft& c = GetParam();
+    const Stage stage = PlayerStage();
+    MoveComponent(stage.canvas, kOmit, kOmit, c.width, c.height);
+    std::vector<SpriteFrame> shown;
+    {
+        SpriteFrameRecorder recorder(stage);
+        PlayEffectSpinZoomCentre();
+        shown = recorder.shown();
+    }
+    ASSERT_GE(static_cast<int>(shown.size()), c.frame);
+    const SpriteFrame& frame = shown[static_cast<std::size_t>(c.frame - 1)];
+    ASSERT_EQ(frame.sprites.size(), 1u);
+    EXPECT_EQ(MadeAt(frame.sprites[0], c.width, c.height).first, c.left);
+}
+
+// 300 x 470: 150 - 19 x 3.6315... is 81; nineteen steps taken one by one give 81, the one product a hair
+// less.
+INSTANTIATE_TEST_SUITE_P(
+    Canvases, SpinZoomCentreLeftTest,
+    ::testing::Values(AccumulatedLeft{.width = 300, .height = 470, .frame = 19, .left = 81},
+                      AccumulatedLeft{.width = 304, .height = 220, .frame = 5, .left = 139},
+                      AccumulatedLeft{.width = 330, .height = 300, .frame = 10, .left = 131}));
+
 // The player's window resized by an event handled in a pacing step: the frames' tops follow the new canvas
 // height, while the zoom step, the left edges and the number of frames keep the values of the run's start.
 class SpinZoomResizeTest : public PlayerTest {};
