@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "effects/cover_frames.h"
+#include "effects/current_stage.h"
+#include "effects/effect_table.h"
 #include "effects/stage.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -65,7 +65,7 @@ void ExpectPauses(const CoverRecorder& recorder, int pauses, int sleepMs, Pacing
 
 struct DiagonalCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     Rect canvas;  // L, T, W, H
     int p;        // the step
     int s0;       // where the right-moving cover's left starts counting
@@ -107,7 +107,7 @@ void ExpectCoverHistory(const CoverRecorder& recorder) {
 // 94 · 3 · 655 / 470 is 393 exactly, but the sum of 94 steps of 3 · 655 / 470 falls short of it.
 const DiagonalCase kDiagonalPlayer[] = {
     {.name = "Play",
-     .run = PlayEffectDiagonalCurtain,
+     .run = effects::PlayEffectDiagonalCurtain,
      .canvas = {0, -15, 655, 470},
      .p = 3,
      .s0 = 0,
@@ -122,7 +122,7 @@ const DiagonalCase kDiagonalPlayer[] = {
 // 30 + k · 390 / 220 is whole for every k that is a multiple of 22; six of those sums fall short.
 const DiagonalCase kDiagonalPreview[] = {
     {.name = "Preview",
-     .run = PreviewEffectDiagonalCurtain,
+     .run = effects::PreviewEffectDiagonalCurtain,
      .canvas = {30, 175, 390, 220},
      .p = 1,
      .s0 = 30,
@@ -142,7 +142,7 @@ const DiagonalCase kDiagonalPreview[] = {
 // Runs an effect on the stage while recording its covers (checking their stacking at the first step), checks
 // the run, and checks that the stage is as it was before.
 template <class Case, class CheckRun>
-void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas, void (*run)(),
+void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas, effects::EffectRoutine run,
                         CheckRun check, const Case& c) {
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, expectedCanvas);
@@ -153,7 +153,7 @@ void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas,
             if (step == 1) ExpectCoversStacked(*self, stage);
         });
         self = &recorder;
-        run();
+        run(CurrentStage(stage));
         check(recorder, c);
     }
     ExpectStageUntouched(stage, canvasBefore, childrenBefore);
@@ -223,7 +223,7 @@ TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 50) MoveComponent(Player().window, kOmit, kOmit, 660, 300);
     });
-    PlayEffectDiagonalCurtain();
+    effects::PlayEffectDiagonalCurtain(PlayerStage());
     ASSERT_EQ(GetHeight(stage.canvas), 300);
     // The first step with 3k > 300 is the 101st.
     EXPECT_EQ(recorder.steps().size(), 2u * 100);
@@ -245,7 +245,7 @@ TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
     CoverRecorder recorder(stage.window, [&](int step) {
         if (step == 2 * 50) afterStep50 = GrabWindow(stage.window);
     });
-    PlayEffectDiagonalCurtain();
+    effects::PlayEffectDiagonalCurtain(PlayerStage());
     ASSERT_FALSE(afterStep50.isNull());
     // After step 50 the right-moving cover's left is 209 and the down-moving cover's top 135.
     EXPECT_EQ(afterStep50.pixelColor(200, 125), picture);
@@ -261,7 +261,7 @@ TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
 
 struct SplitCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     Rect canvas;
     QRect upperPlaced;
     QRect lowerPlaced;
@@ -276,7 +276,7 @@ void PrintTo(const SplitCase& c, std::ostream* out) {
 
 const SplitCase kSplitPlayer[] = {
     {.name = "Play",
-     .run = PlayEffectSplitOpen,
+     .run = effects::PlayEffectSplitOpen,
      .canvas = {0, -15, 655, 470},
      .upperPlaced = {0, -15, 655, 235},
      .lowerPlaced = {0, 220, 655, 235},
@@ -286,7 +286,7 @@ const SplitCase kSplitPlayer[] = {
 };
 const SplitCase kSplitPreview[] = {
     {.name = "Preview",
-     .run = PreviewEffectSplitOpen,
+     .run = effects::PreviewEffectSplitOpen,
      .canvas = {30, 175, 390, 220},
      .upperPlaced = {30, 175, 450, 110},
      .lowerPlaced = {30, 285, 450, 110},
@@ -358,7 +358,7 @@ TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 471);
     CoverRecorder recorder(stage.window);
-    PlayEffectSplitOpen();
+    effects::PlayEffectSplitOpen(PlayerStage());
     ASSERT_EQ(recorder.copies().size(), 2u);
     const QRect upper = *recorder.copies()[0].shownAt;
     const QRect lower = *recorder.copies()[1].shownAt;
@@ -376,7 +376,7 @@ TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 7);
     CoverRecorder recorder(stage.window);
-    PlayEffectSplitOpen();
+    effects::PlayEffectSplitOpen(PlayerStage());
     ASSERT_EQ(recorder.copies().size(), 2u);
     EXPECT_EQ(*recorder.copies()[0].shownAt, QRect(0, -15, 655, 3));
     EXPECT_EQ(*recorder.copies()[1].shownAt, QRect(0, -11, 655, 3));
@@ -389,7 +389,7 @@ TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
 
 struct NoHeightCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     QRect firstLast;   // the first cover after the one step
     QRect secondLast;  // the second cover after the one step
 };
@@ -406,7 +406,7 @@ TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
     const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
-        GetParam().run();
+        GetParam().run(PlayerStage());
         EXPECT_TRUE(recorder.steps().empty());
         ASSERT_EQ(recorder.copies().size(), 2u);
         EXPECT_EQ(recorder.copies()[0].last, GetParam().firstLast);
@@ -419,8 +419,14 @@ TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
 
 const NoHeightCase kNoHeight[] = {
     // The right-moving cover keeps left 0, the down-moving one moves 3 px.
-    {"DiagonalCurtain", PlayEffectDiagonalCurtain, {0, -15, 655, 0}, {0, -12, 655, 0}},
-    {"SplitOpen", PlayEffectSplitOpen, {0, -17, 655, 0}, {0, -13, 655, 0}},
+    {.name = "DiagonalCurtain",
+     .run = effects::PlayEffectDiagonalCurtain,
+     .firstLast = {0, -15, 655, 0},
+     .secondLast = {0, -12, 655, 0}},
+    {.name = "SplitOpen",
+     .run = effects::PlayEffectSplitOpen,
+     .firstLast = {0, -17, 655, 0},
+     .secondLast = {0, -13, 655, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Curtains, CurtainOnNoHeight, ::testing::ValuesIn(kNoHeight),

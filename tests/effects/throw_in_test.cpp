@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "effects/current_stage.h"
+#include "effects/effect_table.h"
 #include "effects/stage.h"
 #include "effects/window_widgets.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/qt/component_record.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
@@ -37,7 +37,7 @@ namespace {
 
 struct ThrowInCase {
     const char* name;
-    void (*run)();
+    effects::EffectRoutine run;
     int width;  // the canvas, moved to this size before the run
     int height;
     std::pair<int, int> madeAt;
@@ -87,7 +87,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
         SpriteFrameRecorder recorder(stage, [&](int step) {
             if (step == allSteps) lastBoxImage = detail::WidgetOf(stage.box)->grab().toImage();
         });
-        c.run();
+        c.run(CurrentStage(stage));
         steps = recorder.steps();
         visibility = log.entries();
     }
@@ -176,7 +176,7 @@ TEST_P(ThrowInPlayerTest, SlidesInAndTurnsUpright) {
 // at -50) and comes into view during the slide; its top, 50 after the turn, shows at 49 while it slides.
 INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPlayerTest,
                          ::testing::Values(ThrowInCase{.name = "Canvas655x470",
-                                                       .run = PlayEffectThrowIn,
+                                                       .run = effects::PlayEffectThrowIn,
                                                        .width = 655,
                                                        .height = 470,
                                                        .madeAt = {-470, 0},
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPlayerTest,
                                                        .slidePauseMs = 0,
                                                        .turnPauseMs = 0},
                                            ThrowInCase{.name = "Canvas300x400",
-                                                       .run = PlayEffectThrowIn,
+                                                       .run = effects::PlayEffectThrowIn,
                                                        .width = 300,
                                                        .height = 400,
                                                        .madeAt = {-400, 0},
@@ -215,7 +215,7 @@ TEST_P(ThrowInPreviewTest, SlidesInAndTurnsUpright) {
 // box.
 INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPreviewTest,
                          ::testing::Values(ThrowInCase{.name = "Canvas390x220",
-                                                       .run = PreviewEffectThrowIn,
+                                                       .run = effects::PreviewEffectThrowIn,
                                                        .width = 390,
                                                        .height = 220,
                                                        .madeAt = {-220, 0},
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPreviewTest,
                                                        .slidePauseMs = 1,
                                                        .turnPauseMs = 10},
                                            ThrowInCase{.name = "Canvas390x223",
-                                                       .run = PreviewEffectThrowIn,
+                                                       .run = effects::PreviewEffectThrowIn,
                                                        .width = 390,
                                                        .height = 223,
                                                        .madeAt = {-223, 0},
@@ -251,7 +251,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
     std::vector<SpriteFrame> shown;
     {
         SpriteFrameRecorder recorder(PlayerStage());
-        PlayEffectThrowIn();
+        effects::PlayEffectThrowIn(PlayerStage());
         shown = recorder.shown();
     }
     ASSERT_FALSE(shown.empty());
@@ -269,7 +269,7 @@ TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
     int steps = 0;
     {
         SpriteFrameRecorder recorder(stage);
-        PlayEffectThrowIn();
+        effects::PlayEffectThrowIn(PlayerStage());
         steps = static_cast<int>(recorder.steps().size());
     }
     EXPECT_EQ(steps, 30);
