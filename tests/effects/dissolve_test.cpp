@@ -146,9 +146,11 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     EXPECT_TRUE(shown == Dissolved(slide));
 }
 
-INSTANTIATE_TEST_SUITE_P(ClientAreas, DissolveClientAreaTest,
-                         ::testing::Values(ClientCase{653, 438}, ClientCase{652, 440}, ClientCase{654, 437},
-                                           ClientCase{655, 439}, ClientCase{4, 4}, ClientCase{7, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    ClientAreas, DissolveClientAreaTest,
+    ::testing::Values(ClientCase{.width = 653, .height = 438}, ClientCase{.width = 652, .height = 440},
+                      ClientCase{.width = 654, .height = 437}, ClientCase{.width = 655, .height = 439},
+                      ClientCase{.width = 4, .height = 4}, ClientCase{.width = 7, .height = 5}));
 
 TEST_F(DissolvePlayerTest, TheCanvasStaysOverTheClientAreaUntilTheWindowLaysItOutAgain) {
     ShowSlide(PngBytes(PatternImage(300, 200)));
@@ -200,7 +202,8 @@ TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
 // A client area under one block wide or high has no whole block to dissolve: the run fills the client area
 // with the canvas as always and leaves the slide showing, without shuffling or copying anything.
 TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
-    for (const ClientCase c : {ClientCase{3, 200}, ClientCase{200, 3}, ClientCase{1, 1}}) {
+    for (const ClientCase c : {ClientCase{.width = 3, .height = 200}, ClientCase{.width = 200, .height = 3},
+                               ClientCase{.width = 1, .height = 1}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         SizeClientArea(c.width, c.height);
         const ByteSet slide = MakePicture(c.width, c.height, Qt::red);
@@ -227,7 +230,8 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
 // blocks laid out for the old size no longer fit it: the run shows the slide at once, laid out for the new
 // size, and never reaches past its grid.
 TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidOutAnew) {
-    for (const ClientCase outer : {ClientCase{900, 640}, ClientCase{300, 200}}) {
+    for (const ClientCase outer :
+         {ClientCase{.width = 900, .height = 640}, ClientCase{.width = 300, .height = 200}}) {
         SCOPED_TRACE(std::to_string(outer.width) + " x " + std::to_string(outer.height));
         SizeClientArea(600, 400);
         const ByteSet slide = PngBytes(PatternImage(600, 400));
