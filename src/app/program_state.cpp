@@ -11,7 +11,6 @@ void InitProgramState() {
 void FreeProgramState() {
     Playback().windowRect = {0, 0, 0, 0};
     Playback().pictures.clear();
-    Playback().pictures.shrink_to_fit();
     MakerChoices().effectLetters.clear();
     MakerChoices().pictureFolder.clear();
 }

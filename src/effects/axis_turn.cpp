@@ -76,11 +76,12 @@ void RunAxisTurn(const Stage& stage, const AxisTurnVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectAxisTurn(const effects::Stage& stage) {
-    effects::RunAxisTurn(stage, effects::kPlayer);
+void PlayEffectAxisTurn(const Stage& stage) {
+    RunAxisTurn(stage, kPlayer);
 }
-void PreviewEffectAxisTurn(const effects::Stage& stage) {
-    effects::RunAxisTurn(stage, effects::kPreview);
+void PreviewEffectAxisTurn(const Stage& stage) {
+    RunAxisTurn(stage, kPreview);
 }
+
+}  // namespace effects

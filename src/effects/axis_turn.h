@@ -3,7 +3,11 @@
 // turned over and back, and ends showing exactly what it showed before.
 #include "effects/stage.h"
 
+namespace effects {
+
 // Player variant, on the player window.
-void PlayEffectAxisTurn(const effects::Stage& stage);
+void PlayEffectAxisTurn(const Stage& stage);
 // Preview variant, on the maker window.
-void PreviewEffectAxisTurn(const effects::Stage& stage);
+void PreviewEffectAxisTurn(const Stage& stage);
+
+}  // namespace effects

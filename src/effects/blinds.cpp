@@ -103,17 +103,18 @@ void RunBlinds(const Stage& stage, const BlindsVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectBlindsHorizontal(const effects::Stage& stage) {
-    effects::RunBlinds(stage, effects::kPlayHorizontal);
+void PlayEffectBlindsHorizontal(const Stage& stage) {
+    RunBlinds(stage, kPlayHorizontal);
 }
-void PlayEffectBlindsVertical(const effects::Stage& stage) {
-    effects::RunBlinds(stage, effects::kPlayVertical);
+void PlayEffectBlindsVertical(const Stage& stage) {
+    RunBlinds(stage, kPlayVertical);
 }
-void PreviewEffectBlindsHorizontal(const effects::Stage& stage) {
-    effects::RunBlinds(stage, effects::kPreviewHorizontal);
+void PreviewEffectBlindsHorizontal(const Stage& stage) {
+    RunBlinds(stage, kPreviewHorizontal);
 }
-void PreviewEffectBlindsVertical(const effects::Stage& stage) {
-    effects::RunBlinds(stage, effects::kPreviewVertical);
+void PreviewEffectBlindsVertical(const Stage& stage) {
+    RunBlinds(stage, kPreviewVertical);
 }
+
+}  // namespace effects

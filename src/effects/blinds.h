@@ -4,7 +4,11 @@
 // the previews on the maker window.
 #include "effects/stage.h"
 
-void PlayEffectBlindsHorizontal(const effects::Stage& stage);
-void PlayEffectBlindsVertical(const effects::Stage& stage);
-void PreviewEffectBlindsHorizontal(const effects::Stage& stage);
-void PreviewEffectBlindsVertical(const effects::Stage& stage);
+namespace effects {
+
+void PlayEffectBlindsHorizontal(const Stage& stage);
+void PlayEffectBlindsVertical(const Stage& stage);
+void PreviewEffectBlindsHorizontal(const Stage& stage);
+void PreviewEffectBlindsVertical(const Stage& stage);
+
+}  // namespace effects

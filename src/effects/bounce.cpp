@@ -55,11 +55,12 @@ void RunBounce(const Stage& stage, const BounceVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectBounce(const effects::Stage& stage) {
-    effects::RunBounce(stage, effects::kPlayer);
+void PlayEffectBounce(const Stage& stage) {
+    RunBounce(stage, kPlayer);
 }
-void PreviewEffectBounce(const effects::Stage& stage) {
-    effects::RunBounce(stage, effects::kPreview);
+void PreviewEffectBounce(const Stage& stage) {
+    RunBounce(stage, kPreview);
 }
+
+}  // namespace effects

@@ -124,17 +124,18 @@ void RunSplitOpen(const Stage& stage, const SplitOpenVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectDiagonalCurtain(const effects::Stage& stage) {
-    effects::RunDiagonalCurtain(stage, effects::kPlayDiagonal);
+void PlayEffectDiagonalCurtain(const Stage& stage) {
+    RunDiagonalCurtain(stage, kPlayDiagonal);
 }
-void PreviewEffectDiagonalCurtain(const effects::Stage& stage) {
-    effects::RunDiagonalCurtain(stage, effects::kPreviewDiagonal);
+void PreviewEffectDiagonalCurtain(const Stage& stage) {
+    RunDiagonalCurtain(stage, kPreviewDiagonal);
 }
-void PlayEffectSplitOpen(const effects::Stage& stage) {
-    effects::RunSplitOpen(stage, effects::kPlaySplit);
+void PlayEffectSplitOpen(const Stage& stage) {
+    RunSplitOpen(stage, kPlaySplit);
 }
-void PreviewEffectSplitOpen(const effects::Stage& stage) {
-    effects::RunSplitOpen(stage, effects::kPreviewSplit);
+void PreviewEffectSplitOpen(const Stage& stage) {
+    RunSplitOpen(stage, kPreviewSplit);
 }
+
+}  // namespace effects

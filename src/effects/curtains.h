@@ -5,7 +5,11 @@
 // on the player window, the previews on the maker window.
 #include "effects/stage.h"
 
-void PlayEffectDiagonalCurtain(const effects::Stage& stage);
-void PreviewEffectDiagonalCurtain(const effects::Stage& stage);
-void PlayEffectSplitOpen(const effects::Stage& stage);
-void PreviewEffectSplitOpen(const effects::Stage& stage);
+namespace effects {
+
+void PlayEffectDiagonalCurtain(const Stage& stage);
+void PreviewEffectDiagonalCurtain(const Stage& stage);
+void PlayEffectSplitOpen(const Stage& stage);
+void PreviewEffectSplitOpen(const Stage& stage);
+
+}  // namespace effects

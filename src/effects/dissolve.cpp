@@ -129,11 +129,12 @@ void RunDissolve(const Stage& stage, const DissolveVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectDissolve(const effects::Stage& stage) {
-    effects::RunDissolve(stage, effects::kPlayer);
+void PlayEffectDissolve(const Stage& stage) {
+    RunDissolve(stage, kPlayer);
 }
-void PreviewEffectDissolve(const effects::Stage& stage) {
-    effects::RunDissolve(stage, effects::kPreview);
+void PreviewEffectDissolve(const Stage& stage) {
+    RunDissolve(stage, kPreview);
 }
+
+}  // namespace effects

@@ -102,17 +102,18 @@ void RunSpinZoom(const Stage& stage, const SpinZoomVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectSpinZoomCentre(const effects::Stage& stage) {
-    effects::RunSpinZoom(stage, effects::kPlayCentre);
+void PlayEffectSpinZoomCentre(const Stage& stage) {
+    RunSpinZoom(stage, kPlayCentre);
 }
-void PreviewEffectSpinZoomCentre(const effects::Stage& stage) {
-    effects::RunSpinZoom(stage, effects::kPreviewCentre);
+void PreviewEffectSpinZoomCentre(const Stage& stage) {
+    RunSpinZoom(stage, kPreviewCentre);
 }
-void PlayEffectSpinZoomCorner(const effects::Stage& stage) {
-    effects::RunSpinZoom(stage, effects::kPlayCorner);
+void PlayEffectSpinZoomCorner(const Stage& stage) {
+    RunSpinZoom(stage, kPlayCorner);
 }
-void PreviewEffectSpinZoomCorner(const effects::Stage& stage) {
-    effects::RunSpinZoom(stage, effects::kPreviewCorner);
+void PreviewEffectSpinZoomCorner(const Stage& stage) {
+    RunSpinZoom(stage, kPreviewCorner);
 }
+
+}  // namespace effects

@@ -5,7 +5,11 @@
 // player variant (the player window) and a preview variant (the maker window).
 #include "effects/stage.h"
 
-void PlayEffectSpinZoomCentre(const effects::Stage& stage);
-void PreviewEffectSpinZoomCentre(const effects::Stage& stage);
-void PlayEffectSpinZoomCorner(const effects::Stage& stage);
-void PreviewEffectSpinZoomCorner(const effects::Stage& stage);
+namespace effects {
+
+void PlayEffectSpinZoomCentre(const Stage& stage);
+void PreviewEffectSpinZoomCentre(const Stage& stage);
+void PlayEffectSpinZoomCorner(const Stage& stage);
+void PreviewEffectSpinZoomCorner(const Stage& stage);
+
+}  // namespace effects

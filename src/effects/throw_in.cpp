@@ -61,11 +61,12 @@ void RunThrowIn(const Stage& stage, const ThrowInVariant& variant) {
 }
 
 }  // namespace
-}  // namespace effects
 
-void PlayEffectThrowIn(const effects::Stage& stage) {
-    effects::RunThrowIn(stage, effects::kPlay);
+void PlayEffectThrowIn(const Stage& stage) {
+    RunThrowIn(stage, kPlay);
 }
-void PreviewEffectThrowIn(const effects::Stage& stage) {
-    effects::RunThrowIn(stage, effects::kPreview);
+void PreviewEffectThrowIn(const Stage& stage) {
+    RunThrowIn(stage, kPreview);
 }
+
+}  // namespace effects

@@ -5,5 +5,9 @@
 // on the player window, the preview variant on the maker window.
 #include "effects/stage.h"
 
-void PlayEffectThrowIn(const effects::Stage& stage);
-void PreviewEffectThrowIn(const effects::Stage& stage);
+namespace effects {
+
+void PlayEffectThrowIn(const Stage& stage);
+void PreviewEffectThrowIn(const Stage& stage);
+
+}  // namespace effects

@@ -1,5 +1,7 @@
 // The maker window's created and closing handlers: the music list is filled from the music folder when the
 // window is created, and the chosen music and the effect letters are stored when it closes.
+#include "maker/maker_lifecycle.h"
+
 #include "album/settings_keys.h"
 #include "maker/maker_state.h"
 #include "maker/maker_window.h"

@@ -4,6 +4,7 @@
 
 #include "maker/album_writer.h"
 #include "maker/effect_selection.h"
+#include "maker/maker_lifecycle.h"
 #include "maker/music_choice.h"
 #include "platform/resources.h"
 

@@ -49,7 +49,3 @@ MakerWindow& Maker();
 // window of the program disabled until it closes) and returns when it has closed. A maker window that is
 // already loaded is only brought to the front.
 void OnMenuRemake();
-
-// The window's created handler (during the load, before it is shown) and its closing handler.
-void OnMakerCreated();
-void OnMakerClosing();

@@ -69,7 +69,6 @@ void OnCanvasLeftButtonUp() {
     const Text stored = ReadSetting(kKeyAlbumFile);
     if (FileExists(stored)) {
         LoadAlbum(stored);
-        SetMenuItemDisabled(Player().pause, false);
         OnMenuResume();
         return;
     }
@@ -80,7 +79,6 @@ void OnMenuLoadFile() {
     PlayerWindow& p = Player();
     if (!ShowFileDialog(p.dialog)) return;
     LoadAlbum(p.dialog.settings().fileName);
-    SetMenuItemDisabled(p.pause, false);
     OnMenuResume();
     WriteSetting(kKeyAlbumFile, p.dialog.settings().fileName);
 }

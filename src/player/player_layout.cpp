@@ -1,4 +1,6 @@
 // The player window's created handler and the handlers of its layout and window state.
+#include "player/player_layout.h"
+
 #include "platform/random.h"
 #include "player/player_state.h"
 #include "player/player_window.h"

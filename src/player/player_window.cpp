@@ -3,6 +3,7 @@
 #include "platform/events.h"
 #include "platform/resources.h"
 #include "player/play_control.h"
+#include "player/player_layout.h"
 #include "player/slide_timer.h"
 
 using namespace platform;

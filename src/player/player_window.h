@@ -40,11 +40,3 @@ void SetRemakeCommand(std::function<void()> command);
 // during the load), centred and shown. A player window that is already loaded is only restored and brought to
 // the front.
 void LoadPlayerWindow();
-
-// Handlers of the window's created event and layout (player_layout.cpp).
-void OnPlayerCreated();
-void OnPlayerResized();
-void OnMenuFullScreen();
-void OnCanvasDoubleClick();
-void OnMenuMinimise();
-void OnCanvasRightButtonUp();

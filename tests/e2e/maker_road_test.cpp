@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <iostream>
-#include <thread>
 
 #include "e2e/maker_steps.h"
 #include "e2e/program_under_test.h"
@@ -78,10 +77,7 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
     maker = OpenMaker(x, *player);
     ASSERT_TRUE(maker);
 
-    // While the maker is shown the player takes no input: its popup menu does not open.
-    x.click(x.geometry(*player).topLeft() + QPoint(40, 300), 3);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(x.popups().empty()) << "the player took a right click while the maker was shown";
+    ExpectRightClickOpensNoMenu(x, *player);
 
     // Every effect's preview reaches the screen while it runs.
     for (const EffectBox& box : kEffectBoxes) {
@@ -124,10 +120,13 @@ TEST(MakerRoad, ChoosesFolderEffectsAndMusicMakesTheAlbumAndPlaysIt) {
         },
         5s))
         << "the progress group was not painted over the canvas";
-    std::this_thread::sleep_for(200ms);
-    const QImage working = x.capture(*maker, kWorkingText);
-    const int textEnd = RightmostColumn(working, IsDark);
-    EXPECT_GE(textEnd, WorkingTextWidth("正在生成文件，请稍等 ...") - 3)
+    int textEnd = -1;
+    EXPECT_TRUE(XDriver::waitUntil(
+        [&] {
+            textEnd = RightmostColumn(x.capture(*maker, kWorkingText), IsDark);
+            return textEnd >= WorkingTextWidth("正在生成文件，请稍等 ...") - 3;
+        },
+        5s))
         << "the working text lacks its three dots";
     EXPECT_LE(textEnd, WorkingTextWidth("正在生成文件，请稍等 ...") + 1);
     const QImage percentage = x.capture(*maker, kPercentage);

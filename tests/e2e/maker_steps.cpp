@@ -81,6 +81,13 @@ int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box) 
     return static_cast<int>(pictures.size());
 }
 
+void ExpectRightClickOpensNoMenu(XDriver& x, WindowId player) {
+    x.click(x.geometry(player).topLeft() + QPoint(40, 300), 3);
+    // A menu that opens does so within this time; none may come.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(x.popups().empty()) << "the player took a right click while the maker was shown";
+}
+
 void CloseMakerAndProgramWithEscape(XDriver& x, ProgramUnderTest& program) {
     ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s))
         << "the maker has no keyboard";

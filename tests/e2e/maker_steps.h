@@ -40,6 +40,9 @@ bool ChooseFolder(XDriver& x, WindowId maker, const std::string& folder);
 // pictures the canvas showed while the preview ran.
 int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box);
 
+// A right click on the player while the maker is shown: the player takes no input, so no popup menu opens.
+void ExpectRightClickOpensNoMenu(XDriver& x, WindowId player);
+
 // The caption of the window that takes the keyboard once a dialog has opened over `owner`, or "" when none
 // came.
 std::string WaitForDialogOver(XDriver& x, const std::string& owner);

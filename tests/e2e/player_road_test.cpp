@@ -39,6 +39,25 @@ std::vector<int> PicturesDuring(XDriver& x, WindowId player, std::chrono::millis
     return seen;
 }
 
+// After a pause: waits until the canvas has shown one whole picture for longer than a slide's period, so that
+// a slide already on its way has arrived and no other follows; false when that does not happen within 10 s.
+bool WaitUntilOnePictureStays(XDriver& x, WindowId player) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    int shown = PictureShown(x, player);
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+        const int now = PictureShown(x, player);
+        if (now != shown || now < 0) {
+            shown = now;
+            since = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - since > 1200ms) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(PlayerRoad, OpensLoadsPlaysPausesGoesFullScreenAndEnds) {
     ProgramUnderTest program;
     const std::string album = program.folder().write(
@@ -121,7 +140,7 @@ TEST(PlayerRoad, OpensLoadsPlaysPausesGoesFullScreenAndEnds) {
     ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "播放相册"; }, 5s))
         << "the keyboard focus is on \"" << x.focusedCaption() << "\"";
     x.press("space");
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(WaitUntilOnePictureStays(x, *player)) << "slides go on after the space key";
     seen = PicturesDuring(x, *player, 2500ms);
     EXPECT_EQ(seen.size(), 1U) << "slides go on after the space key";
 
@@ -130,7 +149,7 @@ TEST(PlayerRoad, OpensLoadsPlaysPausesGoesFullScreenAndEnds) {
     seen = PicturesDuring(x, *player, 2500ms);
     EXPECT_GE(seen.size(), 2U) << "a click does not resume";
     x.click(canvas);
-    std::this_thread::sleep_for(1500ms);
+    EXPECT_TRUE(WaitUntilOnePictureStays(x, *player)) << "slides go on after a click";
     seen = PicturesDuring(x, *player, 2500ms);
     EXPECT_EQ(seen.size(), 1U) << "a click does not pause";
     x.press("space");

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "e2e/maker_steps.h"
 #include "e2e/program_under_test.h"
@@ -37,11 +36,7 @@ TEST(WindowManager, MakerRoadUnderAWindowManager) {
     ASSERT_TRUE(maker) << "no maker after 重新制作";
     EXPECT_TRUE(XDriver::waitUntil([&] { return Above(x, *maker, *player); }, 5s));
 
-    // The player takes no input while the maker is shown.
-    const QRect playerPlace = x.geometry(*player);
-    x.click(playerPlace.topLeft() + QPoint(40, 300), 3);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(x.popups().empty()) << "the player took a right click while the maker was shown";
+    ExpectRightClickOpensNoMenu(x, *player);
     EXPECT_TRUE(XDriver::waitUntil([&] { return Above(x, *maker, *player); }, 5s))
         << "the maker stays behind the player it disables";
 

@@ -16,12 +16,10 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/qt/picture_store.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -115,7 +113,7 @@ TEST_F(AxisTurnPlayerTest, TurnsThePictureOverAndBackInSixtySixFramesAPhase) {
     const QImage shownBefore = CanvasImage(stage.canvas);
 
     CanvasFrameRecorder recorder(stage, true);
-    PlayEffectAxisTurn();
+    effects::PlayEffectAxisTurn(PlayerStage());
 
     // 65 event steps a phase: frame 66 (x = 660, width -665) covers the canvas and ends the phase unpaced.
     for (const auto& step : recorder.steps()) EXPECT_EQ(step, std::make_pair(PacingKind::ProcessEvents, 0));
@@ -144,7 +142,7 @@ TEST_F(AxisTurnPlayerTest, ACanvasWidthOfAMultipleOfTwentyHasAPlainWhiteMiddleFr
     const ByteSet before = CaptureCanvasImage(stage.canvas);
 
     CanvasFrameRecorder recorder(stage, true);
-    PlayEffectAxisTurn();
+    effects::PlayEffectAxisTurn(PlayerStage());
 
     ExpectPhases(recorder, 640, 64, 1);
     for (const std::size_t middle : {31u, 64u + 31u}) {
@@ -163,7 +161,7 @@ TEST_F(AxisTurnPlayerTest, ACanvasWithoutWidthHasOneUnpacedFrameAPhase) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, 0);
     CanvasFrameRecorder recorder(stage, false);
-    PlayEffectAxisTurn();
+    effects::PlayEffectAxisTurn(PlayerStage());
     EXPECT_TRUE(recorder.frames().empty());
     EXPECT_TRUE(IsVisible(stage.canvas));
     EXPECT_TRUE(GetCanvasPicture(stage.canvas).empty());
@@ -186,7 +184,7 @@ TEST_F(AxisTurnPlayerTest, ReleasesItsPicturesWhenTheWindowClosesInAPacingStep) 
         CanvasFrameRecorder recorder(stage, false, [closeAt](int steps) {
             if (steps == closeAt) DestroyComponent(Player().window);
         });
-        PlayEffectAxisTurn();
+        effects::PlayEffectAxisTurn(PlayerStage());
         ASSERT_FALSE(stage.window.Exists());
         ExpectHandlesReleased();
     }
@@ -202,7 +200,7 @@ TEST_F(MakerTest, AxisTurnPreviewTurnsThePictureOverAndBackWithPauses) {
         const QImage shownBefore = CanvasImage(stage.canvas);
 
         CanvasFrameRecorder recorder(stage, true);
-        PreviewEffectAxisTurn();
+        effects::PreviewEffectAxisTurn(PreviewStage());
 
         std::vector<std::pair<PacingKind, int>> steps;
         for (int n = 0; n < 78; ++n) {
@@ -225,7 +223,7 @@ TEST_F(MakerTest, AxisTurnPreviewLeavesTheSamplePhotoAsItWas) {
         const QImage shownBefore = CanvasImage(stage.canvas);
         RecordingPacer pacer;
         const PacerInUse inUse(stage.window, pacer);
-        PreviewEffectAxisTurn();
+        effects::PreviewEffectAxisTurn(PreviewStage());
         EXPECT_TRUE(CanvasImage(stage.canvas) == shownBefore);
     });
 }

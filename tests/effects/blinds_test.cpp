@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "effects/cover_frames.h"
+#include "effects/current_stage.h"
+#include "effects/effect_table.h"
 #include "effects/stage.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -32,7 +32,7 @@ namespace {
 
 struct BlindsCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     int n;  // the number of strips, also the thickness of each as made
     // A strip (counted from 1) after a pass; pass 0 is the strip as made. After a pass, a strip covers from
     // (strip − 1) times the thickness, less the pass, up to strip times the thickness, less twice the pass,
@@ -42,6 +42,8 @@ struct BlindsCase {
     QRect strip1AfterPass1;
     int sleepMs;
     PacingKind afterSleep;
+    // The player's canvas for the run: as the window lays it out (0, -15, 655, 470) unless given.
+    Rect canvas{0, -15, 655, 470};
 };
 
 std::string CaseName(const ::testing::TestParamInfo<BlindsCase>& info) {
@@ -121,29 +123,82 @@ void ExpectStripsStacked(const CoverRecorder& recorder, const effects::Stage& st
 // ---- The worked runs ----
 
 const BlindsCase kPlayerCases[] = {
-    {"PlayHorizontal", PlayEffectBlindsHorizontal, 23,
-     [](int i, int r) { return QRect(0, 23 * (i - 1) - r, 655, 23 - r); }, 529, QRect(0, -1, 655, 22), 10,
-     PacingKind::ProcessEvents},
-    {"PlayVertical", PlayEffectBlindsVertical, 32,
-     [](int i, int r) { return QRect(32 * (i - 1) - r, -15, 32 - r, 470); }, 1024, QRect(-1, -15, 31, 470),
-     30, PacingKind::Repaint},
+    {.name = "PlayHorizontal",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .n = 23,
+     .strip = [](int i, int r) { return QRect(0, 23 * (i - 1) - r, 655, 23 - r); },
+     .farEdge = 529,
+     .strip1AfterPass1 = QRect(0, -1, 655, 22),
+     .sleepMs = 10,
+     .afterSleep = PacingKind::ProcessEvents},
+    {.name = "PlayVertical",
+     .run = effects::PlayEffectBlindsVertical,
+     .n = 32,
+     .strip = [](int i, int r) { return QRect(32 * (i - 1) - r, -15, 32 - r, 470); },
+     .farEdge = 1024,
+     .strip1AfterPass1 = QRect(-1, -15, 31, 470),
+     .sleepMs = 30,
+     .afterSleep = PacingKind::Repaint},
+    // In full screen on a 1024 x 768 screen the canvas fills the window: 38 strips and 51.
+    {.name = "PlayHorizontalFullScreen",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .n = 38,
+     .strip = [](int i, int r) { return QRect(0, 38 * (i - 1) - r, 1024, 38 - r); },
+     .farEdge = 1444,
+     .strip1AfterPass1 = QRect(0, -1, 1024, 37),
+     .sleepMs = 10,
+     .afterSleep = PacingKind::ProcessEvents,
+     .canvas = {0, 0, 1024, 768}},
+    {.name = "PlayVerticalFullScreen",
+     .run = effects::PlayEffectBlindsVertical,
+     .n = 51,
+     .strip = [](int i, int r) { return QRect(51 * (i - 1) - r, 0, 51 - r, 768); },
+     .farEdge = 2601,
+     .strip1AfterPass1 = QRect(-1, 0, 50, 768),
+     .sleepMs = 30,
+     .afterSleep = PacingKind::Repaint,
+     .canvas = {0, 0, 1024, 768}},
+    // A canvas 300 wide: 15 strips of 15 cover 0 to 225; the right-hand 75 pixels show the picture
+    // throughout.
+    {.name = "PlayVerticalWidth300",
+     .run = effects::PlayEffectBlindsVertical,
+     .n = 15,
+     .strip = [](int i, int r) { return QRect(15 * (i - 1) - r, -15, 15 - r, 470); },
+     .farEdge = 225,
+     .strip1AfterPass1 = QRect(-1, -15, 14, 470),
+     .sleepMs = 30,
+     .afterSleep = PacingKind::Repaint,
+     .canvas = {0, -15, 300, 470}},
 };
 
 const BlindsCase kPreviewCases[] = {
-    {"PreviewHorizontal", PreviewEffectBlindsHorizontal, 22,
-     [](int i, int r) { return QRect(0, 22 * (i - 1) - r, 450, 22 - r); }, 484, QRect(0, -1, 450, 21), 20,
-     PacingKind::Repaint},
-    {"PreviewVertical", PreviewEffectBlindsVertical, 26,
-     [](int i, int r) { return QRect(30 + 26 * (i - 1) - r, 175, 26 - r, 220); }, 706,
-     QRect(29, 175, 25, 220), 30, PacingKind::Repaint},
+    {.name = "PreviewHorizontal",
+     .run = effects::PreviewEffectBlindsHorizontal,
+     .n = 22,
+     .strip = [](int i, int r) { return QRect(0, 22 * (i - 1) - r, 450, 22 - r); },
+     .farEdge = 484,
+     .strip1AfterPass1 = QRect(0, -1, 450, 21),
+     .sleepMs = 20,
+     .afterSleep = PacingKind::Repaint},
+    {.name = "PreviewVertical",
+     .run = effects::PreviewEffectBlindsVertical,
+     .n = 26,
+     .strip = [](int i, int r) { return QRect(30 + 26 * (i - 1) - r, 175, 26 - r, 220); },
+     .farEdge = 706,
+     .strip1AfterPass1 = QRect(29, 175, 25, 220),
+     .sleepMs = 30,
+     .afterSleep = PacingKind::Repaint},
 };
 
 class BlindsPlayerRun : public PlayerTest, public ::testing::WithParamInterface<BlindsCase> {};
 
 TEST_P(BlindsPlayerRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
     const effects::Stage stage = PlayerStage();
+    ASSERT_EQ(GetRect(stage.canvas), (Rect{0, -15, 655, 470}));
+    const Rect& canvas = GetParam().canvas;
+    MoveComponent(stage.canvas, canvas.left, canvas.top, canvas.width, canvas.height);
     const Rect canvasBefore = GetRect(stage.canvas);
-    ASSERT_EQ(canvasBefore, (Rect{0, -15, 655, 470}));
+    ASSERT_EQ(canvasBefore, canvas);
     const int childrenBefore = ComponentsOnWindow(stage.window);
     bool stackingChecked = false;
     {
@@ -155,7 +210,7 @@ TEST_P(BlindsPlayerRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
             }
         });
         self = &recorder;
-        GetParam().run();
+        GetParam().run(PlayerStage());
         ExpectRun(recorder, GetParam());
     }
     EXPECT_TRUE(stackingChecked);
@@ -179,7 +234,7 @@ TEST_P(BlindsPreviewRun, MakesMovesAndDestroysTheStripsOfTheWorkedRun) {
                 if (step == 1) ExpectStripsStacked(*self, stage);
             });
             self = &recorder;
-            GetParam().run();
+            GetParam().run(PreviewStage());
             ExpectRun(recorder, GetParam());
         }
         ExpectStageUntouched(stage, canvasBefore, childrenBefore);
@@ -192,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Blinds, BlindsPreviewRun, ::testing::ValuesIn(kPreviewC
 
 struct SmallCanvasCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     Rect canvas;
     int n;                 // 0 or 1
     QRect stripMade;       // when n is 1
@@ -214,7 +269,7 @@ void ExpectSmallCanvasRun(const effects::Stage& stage, const SmallCanvasCase& c)
     const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
-        c.run();
+        c.run(CurrentStage(stage));
         EXPECT_TRUE(recorder.steps().empty()) << "a pause with at most one pass";
         ASSERT_EQ(static_cast<int>(recorder.copies().size()), c.n);
         if (c.n == 1) {
@@ -228,30 +283,75 @@ void ExpectSmallCanvasRun(const effects::Stage& stage, const SmallCanvasCase& c)
 }
 
 const SmallCanvasCase kSmallPlayerCases[] = {
-    {"HorizontalHeight39", PlayEffectBlindsHorizontal, {0, -15, 655, 39}, 1, {0, 0, 655, 1}, {0, -1, 655, 0}},
-    {"HorizontalHeight20", PlayEffectBlindsHorizontal, {0, -15, 655, 20}, 1, {0, 0, 655, 1}, {0, -1, 655, 0}},
-    {"HorizontalHeight19", PlayEffectBlindsHorizontal, {0, -15, 655, 19}, 0, {}, {}},
-    {"HorizontalHeight0", PlayEffectBlindsHorizontal, {0, -15, 655, 0}, 0, {}, {}},
-    {"VerticalWidth20", PlayEffectBlindsVertical, {0, -15, 20, 470}, 1, {0, -15, 1, 470}, {-1, -15, 0, 470}},
-    {"VerticalWidth19", PlayEffectBlindsVertical, {0, -15, 19, 470}, 0, {}, {}},
-    {"VerticalWidth0", PlayEffectBlindsVertical, {0, -15, 0, 470}, 0, {}, {}},
+    {.name = "HorizontalHeight39",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .canvas = {0, -15, 655, 39},
+     .n = 1,
+     .stripMade = {0, 0, 655, 1},
+     .stripAfterPass = {0, -1, 655, 0}},
+    {.name = "HorizontalHeight20",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .canvas = {0, -15, 655, 20},
+     .n = 1,
+     .stripMade = {0, 0, 655, 1},
+     .stripAfterPass = {0, -1, 655, 0}},
+    {.name = "HorizontalHeight19",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .canvas = {0, -15, 655, 19},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
+    {.name = "HorizontalHeight0",
+     .run = effects::PlayEffectBlindsHorizontal,
+     .canvas = {0, -15, 655, 0},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
+    {.name = "VerticalWidth20",
+     .run = effects::PlayEffectBlindsVertical,
+     .canvas = {0, -15, 20, 470},
+     .n = 1,
+     .stripMade = {0, -15, 1, 470},
+     .stripAfterPass = {-1, -15, 0, 470}},
+    {.name = "VerticalWidth19",
+     .run = effects::PlayEffectBlindsVertical,
+     .canvas = {0, -15, 19, 470},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
+    {.name = "VerticalWidth0",
+     .run = effects::PlayEffectBlindsVertical,
+     .canvas = {0, -15, 0, 470},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
 };
 
 const SmallCanvasCase kSmallPreviewCases[] = {
-    {"HorizontalHeight19",
-     PreviewEffectBlindsHorizontal,
-     {30, 175, 390, 19},
-     1,
-     {0, 0, 450, 1},
-     {0, -1, 450, 0}},
-    {"HorizontalHeight9", PreviewEffectBlindsHorizontal, {30, 175, 390, 9}, 0, {}, {}},
-    {"VerticalWidth29",
-     PreviewEffectBlindsVertical,
-     {30, 175, 29, 220},
-     1,
-     {30, 175, 1, 220},
-     {29, 175, 0, 220}},
-    {"VerticalWidth14", PreviewEffectBlindsVertical, {30, 175, 14, 220}, 0, {}, {}},
+    {.name = "HorizontalHeight19",
+     .run = effects::PreviewEffectBlindsHorizontal,
+     .canvas = {30, 175, 390, 19},
+     .n = 1,
+     .stripMade = {0, 0, 450, 1},
+     .stripAfterPass = {0, -1, 450, 0}},
+    {.name = "HorizontalHeight9",
+     .run = effects::PreviewEffectBlindsHorizontal,
+     .canvas = {30, 175, 390, 9},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
+    {.name = "VerticalWidth29",
+     .run = effects::PreviewEffectBlindsVertical,
+     .canvas = {30, 175, 29, 220},
+     .n = 1,
+     .stripMade = {30, 175, 1, 220},
+     .stripAfterPass = {29, 175, 0, 220}},
+    {.name = "VerticalWidth14",
+     .run = effects::PreviewEffectBlindsVertical,
+     .canvas = {30, 175, 14, 220},
+     .n = 0,
+     .stripMade = {},
+     .stripAfterPass = {}},
 };
 
 class BlindsSmallPlayerCanvas : public PlayerTest, public ::testing::WithParamInterface<SmallCanvasCase> {};
@@ -277,7 +377,7 @@ TEST_F(PlayerTest, BlindsHorizontalOnALowWindowMakesOneStrip) {
     MoveComponent(Player().window, kOmit, kOmit, 660, 30);
     ASSERT_EQ(GetHeight(Player().canvas), 30);
     CoverRecorder recorder(Player().window);
-    PlayEffectBlindsHorizontal();
+    effects::PlayEffectBlindsHorizontal(PlayerStage());
     ASSERT_EQ(recorder.copies().size(), 1u);
     EXPECT_EQ(recorder.copies()[0].shownAt, QRect(0, 0, 655, 1));
     EXPECT_TRUE(recorder.copies()[0].destroyed);
@@ -294,7 +394,7 @@ TEST_F(PlayerTest, BlindsHorizontalFollowsTheCanvasWidthAfterAResize) {
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 5) MoveComponent(Player().window, kOmit, kOmit, 800, 600);
     });
-    PlayEffectBlindsHorizontal();
+    effects::PlayEffectBlindsHorizontal(PlayerStage());
     EXPECT_EQ(GetRect(stage.canvas), (Rect{0, -15, 795, 600}));
 
     ASSERT_EQ(recorder.copies().size(), 23u);
@@ -327,7 +427,7 @@ TEST_F(PlayerTest, BlindsHorizontalShowsThePictureThroughTheGaps) {
     CoverRecorder recorder(stage.window, [&](int step) {
         if (step == 2 * 5) afterPass5 = GrabWindow(stage.window);
     });
-    PlayEffectBlindsHorizontal();
+    effects::PlayEffectBlindsHorizontal(PlayerStage());
     ASSERT_FALSE(afterPass5.isNull());
     // After pass 5 strip 1 covers rows -5 to 12 and strip 2 rows 18 to 35; rows 13 to 17 are a gap.
     EXPECT_EQ(afterPass5.pixelColor(100, 5), QColor(Qt::white));

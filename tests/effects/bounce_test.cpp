@@ -14,10 +14,9 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/component.h"
-#include "player/player_effects.h"
+#include "player/player_layout.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -56,7 +55,7 @@ TEST_F(BouncePlayerTest, FallsBouncesAndComesToRestAtTopZero) {
     const effects::Stage stage = PlayerStage();
     ASSERT_EQ(GetRect(stage.canvas), (Rect{0, -15, 655, 470}));
     CanvasFrameRecorder recorder(stage, false);
-    PlayEffectBounce();
+    effects::PlayEffectBounce(PlayerStage());
     const std::vector<int> tops{-468, -464, -457, -446, -429, -403, -363, -302, -210, -71, 138,  // fall
                                 25,   -36,  -68,  -84,  -91,  -93,  -93,                         // rise
                                 -86,  -75,  -58,  -32,  8,                                       // fall
@@ -76,7 +75,7 @@ TEST_F(BouncePlayerTest, ACanvasWithoutHeightMakesOneMoveOfNothing) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, kOmit, kOmit, kOmit, 0);
     CanvasFrameRecorder recorder(stage, false);
-    PlayEffectBounce();
+    effects::PlayEffectBounce(PlayerStage());
     ExpectMoves(recorder, PacingKind::ProcessEvents, {0, -15, 655, 0}, {0});
     EXPECT_EQ(GetRect(stage.canvas), (Rect{0, 0, 655, 0}));
 }
@@ -89,7 +88,7 @@ TEST_F(BouncePlayerTest, InFullScreenEndsWhereItStarted) {
     ASSERT_EQ(start.top, 0);
     ASSERT_GT(start.height, 470);
     CanvasFrameRecorder recorder(stage, false);
-    PlayEffectBounce();
+    effects::PlayEffectBounce(PlayerStage());
     ASSERT_FALSE(recorder.frames().empty());
     EXPECT_EQ(recorder.frames().front().rect.top, -start.height + 2);  // lifted, then the first fall of 2
     EXPECT_EQ(recorder.frames().back().rect.top, 0);
@@ -108,7 +107,7 @@ TEST_F(BouncePlayerTest, EndsAtTheRestTopForEveryCanvasHeight) {
         CanvasFrameRecorder recorder(stage, false, [](int steps) {
             if (steps == 2000) DestroyComponent(Player().window);
         });
-        PlayEffectBounce();
+        effects::PlayEffectBounce(PlayerStage());
         ASSERT_TRUE(stage.window.Exists()) << "no end for height " << height;
         ASSERT_EQ(GetTop(stage.canvas), 0) << height;
         ASSERT_EQ(recorder.frames().back().rect.top, 0) << height;
@@ -124,7 +123,7 @@ TEST_F(BouncePlayerTest, AResizeWhileItRunsLaysTheCanvasOutAgainAndItStillComesT
     CanvasFrameRecorder recorder(stage, false, [](int steps) {
         if (steps == 2 * 13) MoveComponent(Player().window, kOmit, kOmit, 800, 600);  // during the first rise
     });
-    PlayEffectBounce();
+    effects::PlayEffectBounce(PlayerStage());
     EXPECT_EQ(GetRect(stage.canvas), (Rect{0, 0, 795, 600}));
     ASSERT_GT(recorder.frames().size(), 2u * 14);
     // The move after the resize starts from the new layout's top -15 with the speed it had: 32 pixels up, as
@@ -140,7 +139,7 @@ TEST_F(MakerTest, BouncePreviewComesToRestAtTheCanvasDesignTop) {
         const effects::Stage stage = PreviewStage();
         ASSERT_EQ(GetRect(stage.canvas), (Rect{30, 175, 390, 220}));
         CanvasFrameRecorder recorder(stage, false);
-        PreviewEffectBounce();
+        effects::PreviewEffectBounce(PreviewStage());
         const std::vector<int> tops{-218, -214, -207, -196, -179, -153, -113, -52, 40, 179,  // fall
                                     104,  64,   43,   33,   29,   28,   28,                  // rise
                                     35,   46,   63,   89,   129,  190,                       // fall

@@ -10,15 +10,16 @@
 #include <QRect>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/cover_frames.h"
+#include "effects/current_stage.h"
+#include "effects/effect_table.h"
 #include "effects/stage.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -64,7 +65,7 @@ void ExpectPauses(const CoverRecorder& recorder, int pauses, int sleepMs, Pacing
 
 struct DiagonalCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     Rect canvas;  // L, T, W, H
     int p;        // the step
     int s0;       // where the right-moving cover's left starts counting
@@ -74,25 +75,26 @@ struct DiagonalCase {
     int lastTop;  // the down-moving cover's top after the last step
     int sleepMs;
     PacingKind afterSleep;
+    // The steps after which the right-moving cover's left, accumulated step by step in doubles, is a whole
+    // number less a rounding error, and so one less than the exact quotient: {step, left}.
+    std::vector<std::pair<int, int>> shortSteps;
 };
 
 void PrintTo(const DiagonalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The right-moving cover's left after some steps is its start plus steps · step · width / height, accumulated
-// step by step and truncated. The
-// exact quotient is the oracle; where it is a whole number the accumulated sum may fall short of it by a
-// rounding error, and then its truncation is one less.
+// The right-moving cover's left after k steps: its start plus k · step · width / height, truncated, where
+// the sum is accumulated step by step in doubles. Where the exact quotient is a whole number the accumulated
+// sum may fall short of it by a rounding error; the case names those steps and the left they give.
 void ExpectRightCoverLeft(int left, const DiagonalCase& c, int k) {
     const long long numerator =
         static_cast<long long>(c.s0) * c.canvas.height + static_cast<long long>(k) * c.p * c.canvas.width;
-    const long long exact = numerator / c.canvas.height;
-    if (numerator % c.canvas.height == 0) {
-        EXPECT_TRUE(left == exact || left == exact - 1) << "step " << k << ": " << left << " for " << exact;
-    } else {
-        EXPECT_EQ(left, exact) << "step " << k;
+    long long expected = numerator / c.canvas.height;
+    for (const auto& [step, shortLeft] : c.shortSteps) {
+        if (step == k) expected = shortLeft;
     }
+    EXPECT_EQ(left, expected) << "step " << k;
 }
 
 // Both covers are made and placed before either is shown; they are shown and destroyed in the order made.
@@ -102,31 +104,35 @@ void ExpectCoverHistory(const CoverRecorder& recorder) {
     EXPECT_EQ(recorder.history(), history);
 }
 
+// 94 · 3 · 655 / 470 is 393 exactly, but the sum of 94 steps of 3 · 655 / 470 falls short of it.
 const DiagonalCase kDiagonalPlayer[] = {
-    {"Play",
-     PlayEffectDiagonalCurtain,
-     {0, -15, 655, 470},
-     3,
-     0,
-     157,
-     {4, 8, 12},
-     656,
-     456,
-     10,
-     PacingKind::ProcessEvents},
+    {.name = "Play",
+     .run = effects::PlayEffectDiagonalCurtain,
+     .canvas = {0, -15, 655, 470},
+     .p = 3,
+     .s0 = 0,
+     .steps = 157,
+     .firstLefts = {4, 8, 12},
+     .lastLeft = 656,
+     .lastTop = 456,
+     .sleepMs = 10,
+     .afterSleep = PacingKind::ProcessEvents,
+     .shortSteps = {{94, 392}}},
 };
+// 30 + k · 390 / 220 is whole for every k that is a multiple of 22; six of those sums fall short.
 const DiagonalCase kDiagonalPreview[] = {
-    {"Preview",
-     PreviewEffectDiagonalCurtain,
-     {30, 175, 390, 220},
-     1,
-     30,
-     221,
-     {31, 33, 35},
-     421,
-     396,
-     1,
-     PacingKind::Repaint},
+    {.name = "Preview",
+     .run = effects::PreviewEffectDiagonalCurtain,
+     .canvas = {30, 175, 390, 220},
+     .p = 1,
+     .s0 = 30,
+     .steps = 221,
+     .firstLefts = {31, 33, 35},
+     .lastLeft = 421,
+     .lastTop = 396,
+     .sleepMs = 1,
+     .afterSleep = PacingKind::Repaint,
+     .shortSteps = {{44, 107}, {66, 146}, {154, 302}, {176, 341}, {198, 380}, {220, 419}}},
 };
 
 // Everything one run must show: both covers made over the canvas and shown, the pauses, after every step
@@ -136,7 +142,7 @@ const DiagonalCase kDiagonalPreview[] = {
 // Runs an effect on the stage while recording its covers (checking their stacking at the first step), checks
 // the run, and checks that the stage is as it was before.
 template <class Case, class CheckRun>
-void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas, void (*run)(),
+void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas, effects::EffectRoutine run,
                         CheckRun check, const Case& c) {
     const Rect canvasBefore = GetRect(stage.canvas);
     ASSERT_EQ(canvasBefore, expectedCanvas);
@@ -147,7 +153,7 @@ void RunRecordingCovers(const effects::Stage& stage, const Rect& expectedCanvas,
             if (step == 1) ExpectCoversStacked(*self, stage);
         });
         self = &recorder;
-        run();
+        run(CurrentStage(stage));
         check(recorder, c);
     }
     ExpectStageUntouched(stage, canvasBefore, childrenBefore);
@@ -217,7 +223,7 @@ TEST_F(PlayerTest, DiagonalCurtainEndsByTheHeightAfterAResize) {
     CoverRecorder recorder(stage.window, [](int step) {
         if (step == 2 * 50) MoveComponent(Player().window, kOmit, kOmit, 660, 300);
     });
-    PlayEffectDiagonalCurtain();
+    effects::PlayEffectDiagonalCurtain(PlayerStage());
     ASSERT_EQ(GetHeight(stage.canvas), 300);
     // The first step with 3k > 300 is the 101st.
     EXPECT_EQ(recorder.steps().size(), 2u * 100);
@@ -239,7 +245,7 @@ TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
     CoverRecorder recorder(stage.window, [&](int step) {
         if (step == 2 * 50) afterStep50 = GrabWindow(stage.window);
     });
-    PlayEffectDiagonalCurtain();
+    effects::PlayEffectDiagonalCurtain(PlayerStage());
     ASSERT_FALSE(afterStep50.isNull());
     // After step 50 the right-moving cover's left is 209 and the down-moving cover's top 135.
     EXPECT_EQ(afterStep50.pixelColor(200, 125), picture);
@@ -255,7 +261,7 @@ TEST_F(PlayerTest, DiagonalCurtainShowsThePictureInTheTopLeftRectangle) {
 
 struct SplitCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     Rect canvas;
     QRect upperPlaced;
     QRect lowerPlaced;
@@ -269,17 +275,24 @@ void PrintTo(const SplitCase& c, std::ostream* out) {
 }
 
 const SplitCase kSplitPlayer[] = {
-    {"Play", PlayEffectSplitOpen, {0, -15, 655, 470}, {0, -15, 655, 235}, {0, 220, 655, 235}, 118, -251, 456},
+    {.name = "Play",
+     .run = effects::PlayEffectSplitOpen,
+     .canvas = {0, -15, 655, 470},
+     .upperPlaced = {0, -15, 655, 235},
+     .lowerPlaced = {0, 220, 655, 235},
+     .steps = 118,
+     .lastUpperTop = -251,
+     .lastLowerTop = 456},
 };
 const SplitCase kSplitPreview[] = {
-    {"Preview",
-     PreviewEffectSplitOpen,
-     {30, 175, 390, 220},
-     {30, 175, 450, 110},
-     {30, 285, 450, 110},
-     56,
-     63,
-     397},
+    {.name = "Preview",
+     .run = effects::PreviewEffectSplitOpen,
+     .canvas = {30, 175, 390, 220},
+     .upperPlaced = {30, 175, 450, 110},
+     .lowerPlaced = {30, 285, 450, 110},
+     .steps = 56,
+     .lastUpperTop = 63,
+     .lastLowerTop = 397},
 };
 
 // Everything one run must show: the covers placed over the two halves and shown, a pause of 10 ms and a
@@ -345,7 +358,7 @@ TEST_F(PlayerTest, SplitOpenOnAnOddHeightLeavesTheBottomRowUncovered) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 471);
     CoverRecorder recorder(stage.window);
-    PlayEffectSplitOpen();
+    effects::PlayEffectSplitOpen(PlayerStage());
     ASSERT_EQ(recorder.copies().size(), 2u);
     const QRect upper = *recorder.copies()[0].shownAt;
     const QRect lower = *recorder.copies()[1].shownAt;
@@ -363,7 +376,7 @@ TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
     const effects::Stage stage = PlayerStage();
     MoveComponent(stage.canvas, 0, -15, 655, 7);
     CoverRecorder recorder(stage.window);
-    PlayEffectSplitOpen();
+    effects::PlayEffectSplitOpen(PlayerStage());
     ASSERT_EQ(recorder.copies().size(), 2u);
     EXPECT_EQ(*recorder.copies()[0].shownAt, QRect(0, -15, 655, 3));
     EXPECT_EQ(*recorder.copies()[1].shownAt, QRect(0, -11, 655, 3));
@@ -376,7 +389,7 @@ TEST_F(PlayerTest, SplitOpenTruncatesAMiddleLineAboveTheClientAreaTowardZero) {
 
 struct NoHeightCase {
     std::string name;
-    void (*run)();
+    effects::EffectRoutine run;
     QRect firstLast;   // the first cover after the one step
     QRect secondLast;  // the second cover after the one step
 };
@@ -393,7 +406,7 @@ TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
     const int childrenBefore = ComponentsOnWindow(stage.window);
     {
         CoverRecorder recorder(stage.window);
-        GetParam().run();
+        GetParam().run(PlayerStage());
         EXPECT_TRUE(recorder.steps().empty());
         ASSERT_EQ(recorder.copies().size(), 2u);
         EXPECT_EQ(recorder.copies()[0].last, GetParam().firstLast);
@@ -406,8 +419,14 @@ TEST_P(CurtainOnNoHeight, MakesOneStepAndEnds) {
 
 const NoHeightCase kNoHeight[] = {
     // The right-moving cover keeps left 0, the down-moving one moves 3 px.
-    {"DiagonalCurtain", PlayEffectDiagonalCurtain, {0, -15, 655, 0}, {0, -12, 655, 0}},
-    {"SplitOpen", PlayEffectSplitOpen, {0, -17, 655, 0}, {0, -13, 655, 0}},
+    {.name = "DiagonalCurtain",
+     .run = effects::PlayEffectDiagonalCurtain,
+     .firstLast = {0, -15, 655, 0},
+     .secondLast = {0, -12, 655, 0}},
+    {.name = "SplitOpen",
+     .run = effects::PlayEffectSplitOpen,
+     .firstLast = {0, -17, 655, 0},
+     .secondLast = {0, -13, 655, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Curtains, CurtainOnNoHeight, ::testing::ValuesIn(kNoHeight),

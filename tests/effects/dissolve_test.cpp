@@ -19,13 +19,11 @@
 #include "effects/canvas_frames.h"
 #include "effects/stage.h"
 #include "maker/maker_window.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "support/maker_fixture.h"
@@ -106,7 +104,7 @@ TEST_F(DissolvePlayerTest, DrawsFourNumbersForEachFifthOfTheWindowsOuterPixels) 
     ASSERT_EQ(GetHeight(Player().window), 470);
     ShowSlide(PngBytes(PatternImage(300, 200)));
     SeedRandom(4711);
-    PlayEffectDissolve();
+    effects::PlayEffectDissolve(PlayerStage());
     // 62040 exchanges of four draws each.
     ExpectDrawsSinceSeed(4711, 248160, NextNumbers());
 }
@@ -130,7 +128,7 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     const qsizetype widgets = WidgetsInWindow(window);
 
     CanvasFrameRecorder recorder(PlayerStage(), false);
-    PlayEffectDissolve();
+    effects::PlayEffectDissolve(PlayerStage());
 
     // The slide is revealed in a single event step after the canvas was cleared, and no pause.
     const std::vector<std::pair<PacingKind, int>> steps{{PacingKind::ProcessEvents, 0}};
@@ -148,13 +146,15 @@ TEST_P(DissolveClientAreaTest, RevealsTheSlideOverTheClientAreaWithWhiteStripsWh
     EXPECT_TRUE(shown == Dissolved(slide));
 }
 
-INSTANTIATE_TEST_SUITE_P(ClientAreas, DissolveClientAreaTest,
-                         ::testing::Values(ClientCase{653, 438}, ClientCase{652, 440}, ClientCase{654, 437},
-                                           ClientCase{655, 439}, ClientCase{4, 4}, ClientCase{7, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    ClientAreas, DissolveClientAreaTest,
+    ::testing::Values(ClientCase{.width = 653, .height = 438}, ClientCase{.width = 652, .height = 440},
+                      ClientCase{.width = 654, .height = 437}, ClientCase{.width = 655, .height = 439},
+                      ClientCase{.width = 4, .height = 4}, ClientCase{.width = 7, .height = 5}));
 
 TEST_F(DissolvePlayerTest, TheCanvasStaysOverTheClientAreaUntilTheWindowLaysItOutAgain) {
     ShowSlide(PngBytes(PatternImage(300, 200)));
-    PlayEffectDissolve();
+    effects::PlayEffectDissolve(PlayerStage());
     const Window window = Player().window;
     EXPECT_EQ(GetRect(Player().canvas), (Rect{0, 0, GetClientWidth(window), GetClientHeight(window)}));
     // Events that wait to be handled do not lay it out again.
@@ -176,7 +176,7 @@ TEST_F(DissolvePlayerTest, DoesNothingWhileTheWindowIsMinimised) {
 
     CanvasFrameRecorder recorder(PlayerStage(), false);
     SeedRandom(99);
-    PlayEffectDissolve();
+    effects::PlayEffectDissolve(PlayerStage());
 
     EXPECT_TRUE(recorder.frames().empty());
     ExpectDrawsSinceSeed(99, 0, NextNumbers());
@@ -190,7 +190,7 @@ TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
     ASSERT_TRUE(GetCanvasPicture(Player().canvas).empty());
     const qsizetype widgets = WidgetsInWindow(Player().window);
 
-    PlayEffectDissolve();
+    effects::PlayEffectDissolve(PlayerStage());
 
     const QImage shown = CanvasImage(Player().canvas);
     EXPECT_EQ(shown.size(), QSize(GetClientWidth(Player().window), GetClientHeight(Player().window)));
@@ -202,7 +202,8 @@ TEST_F(DissolvePlayerTest, AnUndecodableSlideGivesWhiteBlocksOnAWhiteCanvas) {
 // A client area under one block wide or high has no whole block to dissolve: the run fills the client area
 // with the canvas as always and leaves the slide showing, without shuffling or copying anything.
 TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
-    for (const ClientCase c : {ClientCase{3, 200}, ClientCase{200, 3}, ClientCase{1, 1}}) {
+    for (const ClientCase c : {ClientCase{.width = 3, .height = 200}, ClientCase{.width = 200, .height = 3},
+                               ClientCase{.width = 1, .height = 1}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         SizeClientArea(c.width, c.height);
         const ByteSet slide = MakePicture(c.width, c.height, Qt::red);
@@ -211,7 +212,7 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
 
         CanvasFrameRecorder recorder(PlayerStage(), false);
         SeedRandom(7);
-        PlayEffectDissolve();
+        effects::PlayEffectDissolve(PlayerStage());
 
         EXPECT_TRUE(recorder.frames().empty());
         ExpectDrawsSinceSeed(7, 0, NextNumbers());
@@ -229,7 +230,8 @@ TEST_F(DissolvePlayerTest, ACanvasUnderOneBlockKeepsShowingTheSlide) {
 // blocks laid out for the old size no longer fit it: the run shows the slide at once, laid out for the new
 // size, and never reaches past its grid.
 TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidOutAnew) {
-    for (const ClientCase outer : {ClientCase{900, 640}, ClientCase{300, 200}}) {
+    for (const ClientCase outer :
+         {ClientCase{.width = 900, .height = 640}, ClientCase{.width = 300, .height = 200}}) {
         SCOPED_TRACE(std::to_string(outer.width) + " x " + std::to_string(outer.height));
         SizeClientArea(600, 400);
         const ByteSet slide = PngBytes(PatternImage(600, 400));
@@ -238,7 +240,7 @@ TEST_F(DissolvePlayerTest, ACanvasResizedWhileEventsAreHandledShowsTheSlideLaidO
         QTimer::singleShot(
             0, [outer] { MoveComponent(Player().window, kOmit, kOmit, outer.width, outer.height); });
 
-        PlayEffectDissolve();
+        effects::PlayEffectDissolve(PlayerStage());
 
         EXPECT_EQ(GetRect(Player().canvas), (Rect{0, -15, outer.width - 5, outer.height}));
         EXPECT_TRUE(IsVisible(Player().canvas));
@@ -267,7 +269,7 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureRowByRowWithTenMillisecondPau
 
         CanvasFrameRecorder recorder(stage, true);
         SeedRandom(2024);
-        PreviewEffectDissolve();
+        effects::PreviewEffectDissolve(PreviewStage());
         // 50000 exchanges of four draws each.
         ExpectDrawsSinceSeed(2024, 200000, NextNumbers());
 
@@ -365,7 +367,7 @@ TEST_F(DissolvePreviewTest, RevealsTheShuffledGridRowByRowForAFixedSeed) {
         const QImage design = DesignImage();
         CanvasFrameRecorder recorder(stage, true);
         SeedRandom(31337);
-        PreviewEffectDissolve();
+        effects::PreviewEffectDissolve(PreviewStage());
         ASSERT_EQ(recorder.frames().size(), 56u);
 
         const std::vector<std::vector<QPoint>> grid = ShuffledBlocks(31337, 55, 97, 50000);
@@ -395,14 +397,14 @@ TEST_F(DissolvePreviewTest, RevealsTheDesignPictureWhateverTheCanvasShowed) {
         const Before cases[] = {
             {"another picture", [] { SetCanvasPicture(Maker().canvas, MakePicture(390, 220, Qt::blue)); }},
             {"no picture", [] { SetCanvasPicture(Maker().canvas, {}); }},
-            {"what a dissolve left", [] { PreviewEffectDissolve(); }},
+            {"what a dissolve left", [] { effects::PreviewEffectDissolve(PreviewStage()); }},
         };
         RecordingPacer pacer;
         const PacerInUse inUse(stage.window, pacer);
         for (const Before& before : cases) {
             SCOPED_TRACE(before.name);
             before.prepare();
-            PreviewEffectDissolve();
+            effects::PreviewEffectDissolve(PreviewStage());
             EXPECT_TRUE(CanvasImage(stage.canvas) == expected);
         }
     });

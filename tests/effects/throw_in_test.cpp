@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "effects/current_stage.h"
+#include "effects/effect_table.h"
 #include "effects/stage.h"
 #include "effects/window_widgets.h"
-#include "maker/preview_effects.h"
 #include "maker/preview_stage.h"
 #include "platform/animation_box.h"
 #include "platform/canvas.h"
 #include "platform/component.h"
 #include "platform/qt/component_record.h"
-#include "player/player_effects.h"
 #include "player/player_stage.h"
 #include "player/player_window.h"
 #include "sprite_frames.h"
@@ -37,11 +37,15 @@ namespace {
 
 struct ThrowInCase {
     const char* name;
-    void (*run)();
+    effects::EffectRoutine run;
     int width;  // the canvas, moved to this size before the run
     int height;
     std::pair<int, int> madeAt;
     std::pair<int, int> turnedAt;  // the quarter-turned picture before the slide
+    // The top at which the slide shows the turned picture: its y, truncated. The direction's cosine is not
+    // quite 0 with the program's pi, so y lies a hair above where the turn left it; below the box's top edge
+    // that shows one pixel higher.
+    int slideShownTop;
     int slideSteps;
     int slideStep;
     std::pair<int, int> slideEnd;
@@ -83,7 +87,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
         SpriteFrameRecorder recorder(stage, [&](int step) {
             if (step == allSteps) lastBoxImage = detail::WidgetOf(stage.box)->grab().toImage();
         });
-        c.run();
+        c.run(CurrentStage(stage));
         steps = recorder.steps();
         visibility = log.entries();
     }
@@ -130,6 +134,7 @@ void RunAndCheck(const ThrowInCase& c, const Stage& stage) {
         // y creeps upward by about 4.5e-11 per pixel of slide.
         EXPECT_NEAR(state.x, c.turnedAt.first + (i + 1) * c.slideStep, 1e-6);
         EXPECT_NEAR(state.y, c.turnedAt.second, 1e-6);
+        EXPECT_EQ(At(state), std::make_pair(c.turnedAt.first + (i + 1) * c.slideStep, c.slideShownTop));
         EXPECT_EQ(state.angle, 90);
         EXPECT_EQ(std::make_pair(state.width, state.height), std::make_pair(c.height, c.width));
     }
@@ -168,34 +173,36 @@ TEST_P(ThrowInPlayerTest, SlidesInAndTurnsUpright) {
 }
 
 // On a canvas no wider than high the turned picture starts wholly left of the box (300 x 400: its right edge
-// at -50) and comes into view during the slide.
+// at -50) and comes into view during the slide; its top, 50 after the turn, shows at 49 while it slides.
 INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPlayerTest,
-                         ::testing::Values(ThrowInCase{"Canvas655x470",
-                                                       PlayEffectThrowIn,
-                                                       655,
-                                                       470,
-                                                       {-470, 0},
-                                                       {-378, -92},
-                                                       470,
-                                                       1,
-                                                       {92, -92},
-                                                       {0, 0},
-                                                       PacingKind::ProcessEvents,
-                                                       0,
-                                                       0},
-                                           ThrowInCase{"Canvas300x400",
-                                                       PlayEffectThrowIn,
-                                                       300,
-                                                       400,
-                                                       {-400, 0},
-                                                       {-450, 50},
-                                                       400,
-                                                       1,
-                                                       {-50, 50},
-                                                       {0, 0},
-                                                       PacingKind::ProcessEvents,
-                                                       0,
-                                                       0}),
+                         ::testing::Values(ThrowInCase{.name = "Canvas655x470",
+                                                       .run = effects::PlayEffectThrowIn,
+                                                       .width = 655,
+                                                       .height = 470,
+                                                       .madeAt = {-470, 0},
+                                                       .turnedAt = {-378, -92},
+                                                       .slideShownTop = -92,
+                                                       .slideSteps = 470,
+                                                       .slideStep = 1,
+                                                       .slideEnd = {92, -92},
+                                                       .end = {0, 0},
+                                                       .frameKind = PacingKind::ProcessEvents,
+                                                       .slidePauseMs = 0,
+                                                       .turnPauseMs = 0},
+                                           ThrowInCase{.name = "Canvas300x400",
+                                                       .run = effects::PlayEffectThrowIn,
+                                                       .width = 300,
+                                                       .height = 400,
+                                                       .madeAt = {-400, 0},
+                                                       .turnedAt = {-450, 50},
+                                                       .slideShownTop = 49,
+                                                       .slideSteps = 400,
+                                                       .slideStep = 1,
+                                                       .slideEnd = {-50, 50},
+                                                       .end = {0, 0},
+                                                       .frameKind = PacingKind::ProcessEvents,
+                                                       .slidePauseMs = 0,
+                                                       .turnPauseMs = 0}),
                          CaseName);
 
 class ThrowInPreviewTest : public MakerTest, public ::testing::WithParamInterface<ThrowInCase> {};
@@ -207,32 +214,34 @@ TEST_P(ThrowInPreviewTest, SlidesInAndTurnsUpright) {
 // A height that is not a multiple of 5 (223) leaves the slide 3 pixels short: the picture ends left of the
 // box.
 INSTANTIATE_TEST_SUITE_P(Frames, ThrowInPreviewTest,
-                         ::testing::Values(ThrowInCase{"Canvas390x220",
-                                                       PreviewEffectThrowIn,
-                                                       390,
-                                                       220,
-                                                       {-220, 0},
-                                                       {-135, -85},
-                                                       44,
-                                                       5,
-                                                       {85, -85},
-                                                       {0, 0},
-                                                       PacingKind::Repaint,
-                                                       1,
-                                                       10},
-                                           ThrowInCase{"Canvas390x223",
-                                                       PreviewEffectThrowIn,
-                                                       390,
-                                                       223,
-                                                       {-223, 0},
-                                                       {-139, -84},
-                                                       44,
-                                                       5,
-                                                       {81, -84},
-                                                       {-3, 0},
-                                                       PacingKind::Repaint,
-                                                       1,
-                                                       10}),
+                         ::testing::Values(ThrowInCase{.name = "Canvas390x220",
+                                                       .run = effects::PreviewEffectThrowIn,
+                                                       .width = 390,
+                                                       .height = 220,
+                                                       .madeAt = {-220, 0},
+                                                       .turnedAt = {-135, -85},
+                                                       .slideShownTop = -85,
+                                                       .slideSteps = 44,
+                                                       .slideStep = 5,
+                                                       .slideEnd = {85, -85},
+                                                       .end = {0, 0},
+                                                       .frameKind = PacingKind::Repaint,
+                                                       .slidePauseMs = 1,
+                                                       .turnPauseMs = 10},
+                                           ThrowInCase{.name = "Canvas390x223",
+                                                       .run = effects::PreviewEffectThrowIn,
+                                                       .width = 390,
+                                                       .height = 223,
+                                                       .madeAt = {-223, 0},
+                                                       .turnedAt = {-139, -84},
+                                                       .slideShownTop = -84,
+                                                       .slideSteps = 44,
+                                                       .slideStep = 5,
+                                                       .slideEnd = {81, -84},
+                                                       .end = {-3, 0},
+                                                       .frameKind = PacingKind::Repaint,
+                                                       .slidePauseMs = 1,
+                                                       .turnPauseMs = 10}),
                          CaseName);
 
 class ThrowInPlayerCanvasTest : public PlayerTest {};
@@ -242,7 +251,7 @@ TEST_F(ThrowInPlayerCanvasTest, TheTurnedPictureComesIntoViewOnANarrowCanvas) {
     std::vector<SpriteFrame> shown;
     {
         SpriteFrameRecorder recorder(PlayerStage());
-        PlayEffectThrowIn();
+        effects::PlayEffectThrowIn(PlayerStage());
         shown = recorder.shown();
     }
     ASSERT_FALSE(shown.empty());
@@ -260,7 +269,7 @@ TEST_F(ThrowInPlayerCanvasTest, ACanvasWithoutHeightEndsWithTheCanvasShowing) {
     int steps = 0;
     {
         SpriteFrameRecorder recorder(stage);
-        PlayEffectThrowIn();
+        effects::PlayEffectThrowIn(PlayerStage());
         steps = static_cast<int>(recorder.steps().size());
     }
     EXPECT_EQ(steps, 30);
