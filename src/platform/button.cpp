@@ -1,4 +1,5 @@
-// Buttons: a caption shown centred, a click event.
+// Buttons: a caption shown centred, a click event; a focused button is pressed by Space, Return and Enter.
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "platform/controls.h"
@@ -15,6 +16,16 @@ class ButtonWidget : public QPushButton, public ControlSelf {
         QObject::connect(this, &QPushButton::clicked, this, [this] { RunHandler(onClicked); });
     }
     std::function<void()> onClicked;
+
+  protected:
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
 };
 
 }  // namespace

@@ -30,7 +30,16 @@ ProgressBar CreateProgressBar(const Component& container, const ProgressBarDesig
 }
 
 void SetProgressPosition(const ProgressBar& bar, int position) {
-    if (auto* w = ControlOf<ProgressBarWidget>(bar)) w->setValue(std::clamp(position, 0, 100));
+    auto* w = ControlOf<ProgressBarWidget>(bar);
+    if (!w) return;
+    // The bar shows the new position at its next painting, together with whatever else changed meanwhile
+    // (the percentage written over it). Left to itself Qt paints a bar at once, and only when the position
+    // has moved by a few of its pixels: the screen would show it ahead of the percentage at some steps and
+    // behind it at others.
+    w->setUpdatesEnabled(false);
+    w->setValue(std::clamp(position, 0, 100));
+    w->setUpdatesEnabled(true);
+    w->update();
 }
 
 int GetProgressPosition(const ProgressBar& bar) {

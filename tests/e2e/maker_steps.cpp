@@ -52,6 +52,7 @@ bool ChooseFolder(XDriver& x, WindowId maker, const std::string& folder) {
 
 int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box) {
     // A second connection watches the canvas while this one clicks: the preview runs inside the click.
+    std::atomic<bool> watching = false;
     std::atomic<bool> stop = false;
     std::set<QByteArray> pictures;
     std::thread watcher([&] {
@@ -60,9 +61,12 @@ int CheckEffectWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box) 
             const QImage canvas = eye.capture(maker, kMakerCanvas);
             pictures.insert(QCryptographicHash::hash(QByteArrayView(canvas.constBits(), canvas.sizeInBytes()),
                                                      QCryptographicHash::Md5));
+            watching = true;
         }
     });
-    std::this_thread::sleep_for(50ms);
+    // The watcher is looking before the click: on a busy machine its connection can take longer than a
+    // preview that paints without pauses.
+    XDriver::waitUntil([&] { return watching.load(); }, 20s);
     x.clickIn(maker, box.mark);
     // The preview has ended when the canvas has stood still for a while.
     QImage last = x.capture(maker, kMakerCanvas);

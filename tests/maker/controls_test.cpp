@@ -59,6 +59,44 @@ TEST_F(ControlsTest, ButtonShowsItsCaptionAndRunsItsHandlerOncePerClick) {
     EXPECT_EQ(qobject_cast<QAbstractButton*>(Widget(button))->text().toStdString(), "停止");
 }
 
+// The keys on a focused button: Space, Return and Enter press it, once per key; other keys do not.
+TEST_F(ControlsTest, SpaceReturnAndEnterPressTheFocusedButton) {
+    const Button button = CreateButton(window, {.place = {10, 20, 80, 30}, .caption = "开始制作"});
+    Show();
+    int clicks = 0;
+    OnButtonClicked(button, [&] { ++clicks; });
+    Widget(button)->setFocus();
+    const struct {
+        Qt::Key key;
+        int clicks;
+    } rows[] = {
+        {Qt::Key_Space, 1}, {Qt::Key_Return, 1}, {Qt::Key_Enter, 1}, {Qt::Key_A, 0}, {Qt::Key_Down, 0}};
+    for (const auto& row : rows) {
+        clicks = 0;
+        QTest::keyClick(Widget(button), row.key);
+        EXPECT_EQ(clicks, row.clicks) << "key " << row.key;
+    }
+}
+
+// Only the controls take the focus: the first in design order has it once the window is active, and Tab
+// goes round the controls without stopping on the window; a label is no stop either.
+TEST_F(ControlsTest, FocusGoesRoundTheControlsOnly) {
+    const Label label = CreateLabel(window, {.place = {10, 0, 80, 16}, .caption = "说明"});
+    const Button first = CreateButton(window, {.place = {10, 20, 80, 30}, .caption = "一"});
+    const CheckBox box = CreateCheckBox(window, {.place = {10, 60, 80, 30}, .caption = "二"});
+    const Button last = CreateButton(window, {.place = {10, 100, 80, 30}, .caption = "三"});
+    Show();
+    QApplication::setActiveWindow(Widget(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(window)));
+    EXPECT_EQ(Widget(window)->focusPolicy(), Qt::NoFocus);
+    ASSERT_EQ(QApplication::focusWidget(), Widget(first));
+    for (const QWidget* expected : {Widget(box), Widget(last), Widget(first), Widget(box)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+    EXPECT_NE(QApplication::focusWidget(), Widget(label));
+}
+
 TEST_F(ControlsTest, CheckBoxHandlerReadsTheStateTheUserHasJustGiven) {
     const CheckBox box = CreateCheckBox(window, {.place = {10, 10, 72, 24}, .caption = "自旋", .tag = "2"});
     Show();

@@ -47,7 +47,9 @@ FormWidget::FormWidget(const WindowDesign& design, std::shared_ptr<WindowLife> l
       dragAnywhere_(design.dragAnywhere) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ToQString(design.caption));
-    setFocusPolicy(Qt::StrongFocus);
+    // Only the controls take the focus: the window is no Tab stop, and the first control in tab order has the
+    // focus when the window opens. Keys reach the window when no control takes them (or when it has none).
+    setFocusPolicy(Qt::NoFocus);
     if (design.whiteBackground) {
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, Qt::white);
@@ -255,6 +257,17 @@ void FormWidget::reportSizeIfChanged() {
     if (now == lastReportedSize_) return;
     lastReportedSize_ = now;
     if (onResized) onResized();
+}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        // The focused control shows its focus from the start, not only once Tab has been pressed; a window
+        // activated for the first time gives the focus to its first control in tab order.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (!focusWidget()) focusNextPrevChild(true);
+        if (QWidget* focused = focusWidget()) focused->update();
+    }
+    return QWidget::event(event);
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
