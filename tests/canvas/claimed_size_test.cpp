@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "album/album_codec.h"
+#include "album/album_split.h"
 #include "canvas_fixture.h"
 #include "claimed_size_pictures.h"
 
