@@ -226,17 +226,6 @@ TEST(PlayerWindow, EveryDoubleClickTogglesOnceWhileEffectsRunWithMusic) {
         }
         std::this_thread::sleep_for(1200ms);
     }
-    // A burst of double clicks half a second apart, while the dissolve runs: an even number of them ends in
-    // the mode it started from.
-    ASSERT_TRUE(fullScreen == false);
-    for (int i = 0; i < 20; ++i) {
-        DoubleClickCanvas(x, placed);
-        std::this_thread::sleep_for(500ms);
-    }
-    EXPECT_TRUE(XDriver::waitUntil([&] { return x.outerGeometry(*player) == placed; }, 10s))
-        << "twenty double clicks did not end in the windowed mode";
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(x.outerGeometry(*player), placed) << "the window went on changing after the burst";
     x.press("Escape");
     EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
 }

@@ -175,7 +175,15 @@ void FormWidget::requestOuter(const QRect& outer) {
 
 void FormWidget::settle(const std::function<bool(const ServerGeometry&)>& reached) {
     // Without an X server (the offscreen platform) a geometry change is done when it is asked for.
-    if (!isVisible() || settling_ || !ServerGeometryOf(*this)) return;
+    if (!isVisible() || settling_) return;
+    const std::optional<ServerGeometry> first = ServerGeometryOf(*this);
+    if (!first) return;
+    if (!first->windowManager) {
+        // Without a window manager the server carries a request out as it comes: its answer to a question
+        // sent after the request is the new geometry, and Qt's own view catches up with its next events.
+        shown_ = *first;
+        return;
+    }
     settling_ = true;
     QElapsedTimer clock;
     clock.start();
@@ -186,8 +194,10 @@ void FormWidget::settle(const std::function<bool(const ServerGeometry&)>& reache
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
         const std::optional<ServerGeometry> server = ServerGeometryOf(*this);
         if (!server) break;
+        // The window manager may still be on its way (a new frame, then the place): its answer must hold a
+        // moment.
         agreeing = reached(*server) && server->client == geometry() ? agreeing + 1 : 0;
-        if (agreeing < 2) QThread::msleep(4);
+        if (agreeing < 2) QThread::msleep(2);
     }
     takeShownGeometry();
     settling_ = false;

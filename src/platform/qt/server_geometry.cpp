@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,15 +28,15 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+using PropertyReply = Owned<xcb_get_property_reply_t>;
+
+PropertyReply Property(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
+    return PropertyReply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+}
+
 // Left, right, top, bottom; nothing while the window manager has not given the window a frame, zero where it
 // has given it none.
-std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window) {
-    static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    if (extents == XCB_ATOM_NONE) return std::nullopt;
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr),
-        &std::free);
+std::optional<QMargins> FrameExtents(const PropertyReply& reply) {
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto* side = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -44,39 +45,15 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t 
 }
 
 // Whether a window manager runs on the screen: it names its own window on the root window.
-bool WindowManagerRunning(xcb_connection_t* connection, xcb_window_t root) {
-    static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    if (check == XCB_ATOM_NONE) return false;
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr),
-        &std::free);
+bool NamesAWindow(const PropertyReply& reply) {
     return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 4;
 }
 
-struct WindowManagerStates {
-    bool fullScreen = false;
-    bool maximised = false;
-};
-
-WindowManagerStates StatesOf(xcb_connection_t* connection, xcb_window_t window) {
-    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    static const xcb_atom_t fullScreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
-    static const xcb_atom_t vertical = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    static const xcb_atom_t horizontal = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    WindowManagerStates states;
-    const Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32) return states;
+bool HoldsAtom(const PropertyReply& reply, xcb_atom_t wanted) {
+    if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        states.fullScreen |= atoms[i] == fullScreen;
-        states.maximised |= atoms[i] == vertical || atoms[i] == horizontal;
-    }
-    return states;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
 }
 
 }  // namespace
@@ -86,21 +63,35 @@ std::optional<ServerGeometry> ServerGeometryOf(const QWidget& window) {
     if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     if (!id) return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t fullScreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
+    static const xcb_atom_t vertical = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horizontal = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Every question first, then every answer: one wait for the server instead of five.
     const auto geometryCookie = xcb_get_geometry(connection, id);
-    const auto placeCookie = xcb_translate_coordinates(connection, id, screen->root, 0, 0);
+    const auto placeCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
+    const auto extentsCookie = xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+    const auto checkCookie = xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+    const auto stateCookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 64);
     const Owned<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, geometryCookie, nullptr), &std::free);
     const Owned<xcb_translate_coordinates_reply_t> place(
         xcb_translate_coordinates_reply(connection, placeCookie, nullptr), &std::free);
+    const PropertyReply frameReply = Property(connection, extentsCookie);
+    const PropertyReply checkReply = Property(connection, checkCookie);
+    const PropertyReply stateReply = Property(connection, stateCookie);
     if (!geometry || !place) return std::nullopt;
-    const std::optional<QMargins> frame = FrameExtents(connection, id);
-    const WindowManagerStates states = StatesOf(connection, id);
+    const std::optional<QMargins> frame = FrameExtents(frameReply);
+    const bool windowManager = NamesAWindow(checkReply);
     return ServerGeometry{.client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height),
                           .frame = frame.value_or(QMargins()),
-                          .managed = frame || !WindowManagerRunning(connection, screen->root),
-                          .fullScreen = states.fullScreen,
-                          .maximised = states.maximised};
+                          .windowManager = windowManager,
+                          .managed = frame || !windowManager,
+                          .fullScreen = HoldsAtom(stateReply, fullScreen),
+                          .maximised = HoldsAtom(stateReply, vertical) || HoldsAtom(stateReply, horizontal)};
 }
 
 }  // namespace platform::detail

@@ -12,6 +12,8 @@ namespace platform::detail {
 struct ServerGeometry {
     QRect client;    // the client area on the screen
     QMargins frame;  // the frame the window manager reports (_NET_FRAME_EXTENTS); none without one
+    // Whether a window manager runs on the screen.
+    bool windowManager = false;
     // Whether the window manager has taken the window in (it has given it its frame); always without one.
     bool managed = true;
     // The window manager's states of the window (_NET_WM_STATE): full screen, maximised in either direction.
