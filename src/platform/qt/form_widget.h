@@ -69,7 +69,8 @@ class FormWidget : public QWidget {
     void applySizeLimits();
     // Asks for the outer rectangle, the client area inside the frame the window manager gives.
     void requestOuter(const QRect& outer);
-    // Waits, up to a second, until the server's outer rectangle passes the test and Qt has caught up with it.
+    // Under a window manager, waits up to a second until the server's geometry passes the test and Qt has
+    // caught up with it; without one, takes the server's answer at once.
     void settle(const std::function<bool(const ServerGeometry& now)>& reached);
     void reportSizeIfChanged();
     void repaintWhenPlaced();
@@ -92,7 +93,7 @@ class FormWidget : public QWidget {
     std::optional<MinimisingRefused> minimisingRefused_;
     std::optional<QPoint> dragOffset_;
     QSize lastReportedSize_;
-    // The outer size the program last gave the window, or the user by resizing it.
+    // The outer size the program last gave the window (a fixed border keeps it).
     QSize intendedOuterSize_;
     // The frame the window manager gave the window while it had one; none without a window manager.
     QMargins framedMargins_;
