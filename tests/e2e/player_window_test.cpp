@@ -1,10 +1,11 @@
 // The player window under a real X server, with and without a window manager: full screen and back any number
 // of times (by the menu, by double clicks, after 隐藏 and after the maker), the canvas covering the whole
-// screen in full screen, the fixed border that maximises, and double clicks that each toggle once while
-// effects run with music.
+// screen in full screen, the fixed border that maximises, double clicks that each toggle once while effects
+// run with music, and input given while the window waits for a window manager.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "e2e/program_under_test.h"
@@ -198,6 +199,39 @@ TEST(PlayerWindow, FullScreenAndBackAnyNumberOfTimes) {
 
     x.press("Escape");
     EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
+}
+
+// A window manager slow to answer: a window that has just appeared waits for its frame (at most a second)
+// without handling input, so that no handler starts inside the one that showed it. What the user gave
+// meanwhile is handled when the wait ends, not only when the pointer next moves: here the manager never
+// answers, and the window appears with nothing else to do afterwards.
+TEST(PlayerWindow, InputGivenWhileTheWindowManagerIsAwaitedIsHandledWhenTheWaitEnds) {
+    if (UnderAWindowManager()) GTEST_SKIP() << "the silent window manager needs a screen without one";
+    struct Case {
+        const char* input;
+        std::function<void(XDriver&, WindowId)> give;
+        std::function<bool(XDriver&, ProgramUnderTest&)> handled;
+    };
+    const Case cases[] = {
+        {"a right click on the canvas opens the menu",
+         [](XDriver& x, WindowId player) { x.clickIn(player, QPoint(330, 220), 3); },
+         [](XDriver& x, ProgramUnderTest&) { return x.waitForPopup(3s).has_value(); }},
+        {"Esc ends the program", [](XDriver& x, WindowId) { x.press("Escape"); },
+         [](XDriver&, ProgramUnderTest& program) {
+             return program.waitForExit(3s) == std::optional<int>(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        XDriver x;
+        x.claimScreenForSilentWindowManager();
+        ProgramUnderTest program;
+        program.start();
+        const auto player = x.waitForWindow("播放相册");
+        ASSERT_TRUE(player) << program.log();
+        c.give(x, *player);
+        EXPECT_TRUE(c.handled(x, program)) << program.log();
+    }
 }
 
 TEST(PlayerWindow, EveryDoubleClickTogglesOnceWhileEffectsRunWithMusic) {

@@ -86,6 +86,10 @@ XDriver::XDriver(const std::string& display) : display_(XOpenDisplay(display.c_s
 }
 
 XDriver::~XDriver() {
+    if (claimedScreen_) {
+        XDeleteProperty(display_, DefaultRootWindow(display_),
+                        XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False));
+    }
     XCloseDisplay(display_);
 }
 
@@ -423,6 +427,18 @@ void XDriver::requestActivation(WindowId window) {
 
 void XDriver::requestMinimising(WindowId window) {
     sendToRoot(window, "WM_CHANGE_STATE", {IconicState, 0L, 0L, 0L, 0L});
+}
+
+void XDriver::claimScreenForSilentWindowManager() {
+    const Window root = DefaultRootWindow(display_);
+    const Window check = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+    const Atom supporting = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (const Window holder : {check, root}) {
+        XChangeProperty(display_, holder, supporting, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+    }
+    claimedScreen_ = true;
+    XSync(display_, False);
 }
 
 std::string XDriver::windowManager() {

@@ -90,6 +90,11 @@ class XDriver {
     // Asks the window manager to minimise the window, as its minimise button does.
     void requestMinimising(WindowId window);
 
+    // Names a window of the test's own as the screen's window manager (_NET_SUPPORTING_WM_CHECK) and answers
+    // nothing: a program then waits in vain for every change it asks the manager for, as under a manager that
+    // is busy. Only on a screen without a window manager; the claim ends with the driver.
+    void claimScreenForSilentWindowManager();
+
     // The window manager the test runs under (E2E_WINDOW_MANAGER), "none" without one.
     static std::string windowManager();
 
@@ -103,6 +108,7 @@ class XDriver {
     void sendToRoot(WindowId window, const std::string& message, const long (&data)[5]);
 
     _XDisplay* display_ = nullptr;
+    bool claimedScreen_ = false;
 };
 
 }  // namespace e2e

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/qt/deferred_input.h"
 #include "platform/qt/server_geometry.h"
 
 namespace platform::detail {
@@ -201,6 +202,7 @@ void FormWidget::settle(const std::function<bool(const ServerGeometry&)>& reache
     }
     takeShownGeometry();
     settling_ = false;
+    HandOutDeferredInput(*this);
 }
 
 QRect FormWidget::outerGeometry() const {

@@ -1,16 +1,14 @@
 #include "platform/qt/screen_flush.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/qt/x_connection.h"
 
 namespace platform::detail {
 
 void FlushPaintingToScreen() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = XConnection();
     if (!connection) return;
     // Qt sends its drawing requests when its event loop next runs; code that paints without returning to the
     // loop (a preview's frames, the album writer's progress) would otherwise show nothing until it ends. A

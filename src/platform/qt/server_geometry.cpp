@@ -1,32 +1,18 @@
 #include "platform/qt/server_geometry.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+
+#include "platform/qt/x_connection.h"
 
 namespace platform::detail {
 namespace {
 
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_connection_t* Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    const auto length = static_cast<std::uint16_t>(std::strlen(name));
-    const Owned<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, length, name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 using PropertyReply = Owned<xcb_get_property_reply_t>;
 
@@ -59,16 +45,16 @@ bool HoldsAtom(const PropertyReply& reply, xcb_atom_t wanted) {
 }  // namespace
 
 std::optional<ServerGeometry> ServerGeometryOf(const QWidget& window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = XConnection();
     if (!connection || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window.internalWinId());
     if (!id) return std::nullopt;
-    static const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    static const xcb_atom_t fullScreen = Atom(connection, "_NET_WM_STATE_FULLSCREEN");
-    static const xcb_atom_t vertical = Atom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
-    static const xcb_atom_t horizontal = Atom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    static const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t check = InternAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t state = InternAtom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t fullScreen = InternAtom(connection, "_NET_WM_STATE_FULLSCREEN");
+    static const xcb_atom_t vertical = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horizontal = InternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // Every question first, then every answer: one wait for the server instead of five.
     const auto geometryCookie = xcb_get_geometry(connection, id);
