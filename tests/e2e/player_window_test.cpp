@@ -1,7 +1,8 @@
 // The player window under a real X server, with and without a window manager: full screen and back any number
 // of times (by the menu, by double clicks, after 隐藏 and after the maker), the canvas covering the whole
 // screen in full screen, the fixed border that maximises, double clicks that each toggle once while effects
-// run with music, and input given while the window waits for a window manager.
+// run with music (also when they come quicker than the program switches), and input given while the window
+// waits for a window manager.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +261,22 @@ TEST(PlayerWindow, EveryDoubleClickTogglesOnceWhileEffectsRunWithMusic) {
         }
         std::this_thread::sleep_for(1200ms);
     }
+
+    // Double clicks quicker than the program switches: each comes while the one before is still being
+    // handled, its presses placed in the window as it was. Twenty of them leave the window as it was.
+    for (int i = 0; i < 20; ++i) {
+        DoubleClickCanvas(x, placed);
+        std::this_thread::sleep_for(500ms);
+    }
+    // Where they began: windowed at the same place (the frame is the full-screen road's to check).
+    EXPECT_TRUE(XDriver::waitUntil(
+        [&] {
+            const std::vector<std::string> states = x.atoms(*player, "_NET_WM_STATE");
+            return x.outerGeometry(*player) == placed &&
+                   std::find(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") == states.end();
+        },
+        5s))
+        << "twenty quick double clicks did not end where they began";
     x.press("Escape");
     EXPECT_EQ(program.waitForExit(10s), std::optional<int>(0)) << program.log();
 }

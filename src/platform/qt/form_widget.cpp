@@ -6,6 +6,8 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -181,8 +183,9 @@ void FormWidget::settle(const std::function<bool(const ServerGeometry&)>& reache
     if (!first) return;
     if (!first->windowManager) {
         // Without a window manager the server carries a request out as it comes: its answer to a question
-        // sent after the request is the new geometry, and Qt's own view catches up with its next events.
+        // sent after the request is the new geometry.
         shown_ = *first;
+        adoptNativeGeometry();
         return;
     }
     settling_ = true;
@@ -202,7 +205,27 @@ void FormWidget::settle(const std::function<bool(const ServerGeometry&)>& reache
     }
     takeShownGeometry();
     settling_ = false;
+    adoptNativeGeometry();
     HandOutDeferredInput(*this);
+}
+
+void FormWidget::adoptNativeGeometry() {
+    // Qt drops a report of the native window's geometry when a newer one is already on its way, and takes
+    // the newer one for no change if it matches what was reported before: after two quick changes (full
+    // screen, back, and full screen again) the widget would keep the size of the one between, and clicks
+    // outside it would find no component. The widget takes the native window's geometry as Qt does on a
+    // report.
+    QWindow* handle = windowHandle();
+    if (!handle) return;
+    const QRect native = handle->geometry();
+    if (native.size() != size()) {
+        QResizeEvent resize(native.size(), size());
+        QCoreApplication::sendEvent(handle, &resize);
+    }
+    if (native.topLeft() != geometry().topLeft()) {
+        QMoveEvent move(native.topLeft(), geometry().topLeft());
+        QCoreApplication::sendEvent(handle, &move);
+    }
 }
 
 QRect FormWidget::outerGeometry() const {
@@ -306,6 +329,9 @@ bool FormWidget::handOnToComponentUnderPointer(QMouseEvent* event) {
     QMouseEvent handed(event->type(), component->mapFrom(this, QPointF(now)), event->scenePosition(),
                        event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
                        event->pointingDevice());
+    // With its own time: Qt keeps the time of the last press of the pointer from every press event made, and
+    // finds double clicks by it.
+    handed.setTimestamp(event->timestamp());
     QCoreApplication::sendEvent(component, &handed);
     return true;
 }

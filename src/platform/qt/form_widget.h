@@ -84,6 +84,8 @@ class FormWidget : public QWidget {
     bool inNormalState() const;
     // Takes the server's geometry as the one the program reads.
     void takeShownGeometry();
+    // Gives the widget the geometry Qt has for its native window, where Qt's reports left it behind.
+    void adoptNativeGeometry();
 
     std::shared_ptr<WindowLife> life_;
     Border border_;
