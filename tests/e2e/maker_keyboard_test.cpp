@@ -44,17 +44,10 @@ bool NoFolderMessageCame(XDriver& x) {
 
 TEST(MakerRoad, KeyboardReachesEveryControlAndOnlyControls) {
     ProgramUnderTest program;
-    program.start();
     XDriver x;
-    const auto player = x.waitForWindow("播放相册");
-    ASSERT_TRUE(player) << program.log();
-    const auto maker = OpenMaker(x, *player);
-    ASSERT_TRUE(maker) << "no maker after 重新制作";
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s));
+    const auto maker = StartWithMakerOpen(program, x);
+    ASSERT_TRUE(maker) << "no maker drawn and focused after 重新制作\n" << program.log();
     x.moveTo(x.geometry(*maker).topLeft() + kRestingPointer);
-    ASSERT_TRUE(XDriver::waitUntil(
-        [&] { return GreySpread(x.capture(*maker, QRect(75, 185, 300, 200))) > 0.05; }, 5s))
-        << "the maker was not drawn";
 
     // The first control has the focus when the window opens and shows it: Tab and back to it changes
     // nothing on the screen.

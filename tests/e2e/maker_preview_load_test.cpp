@@ -67,16 +67,9 @@ int CheckWatchingCanvas(XDriver& x, WindowId maker, const EffectBox& box, const 
 
 TEST(MakerRoad, FastestPreviewReachesTheScreenOnABusyMachine) {
     ProgramUnderTest program;
-    program.start();
     XDriver x;
-    const auto player = x.waitForWindow("播放相册");
-    ASSERT_TRUE(player) << program.log();
-    const auto maker = OpenMaker(x, *player);
-    ASSERT_TRUE(maker) << "no maker after 重新制作";
-    ASSERT_TRUE(XDriver::waitUntil(
-        [&] { return GreySpread(x.capture(*maker, QRect(75, 185, 300, 200))) > 0.05; }, 5s))
-        << "the maker was not drawn";
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s));
+    const auto maker = StartWithMakerOpen(program, x);
+    ASSERT_TRUE(maker) << "no maker drawn and focused after 重新制作\n" << program.log();
 
     const EffectBox& spin = kEffectBoxes[2];
     const QImage uncheckedMark = RestingMark(x, *maker, spin);

@@ -149,12 +149,9 @@ TEST(MakerRoad, ProgressBarShowsWhatItsPercentageSays) {
                           MakePicture(8, 8, QColor::fromHsv((i * 37) % 360, 200, 200)));
         }
     }
-    program.start();
     XDriver x;
-    const auto player = x.waitForWindow("播放相册");
-    ASSERT_TRUE(player) << program.log();
-    const auto maker = OpenMaker(x, *player);
-    ASSERT_TRUE(maker) << "no maker after 重新制作";
+    const auto maker = StartWithMakerOpen(program, x);
+    ASSERT_TRUE(maker) << "no maker drawn and focused after 重新制作\n" << program.log();
     CheckEffectWatchingCanvas(x, *maker, kEffectBoxes[1]);
     const auto templates = PercentTemplates();
 

@@ -30,6 +30,19 @@ std::optional<WindowId> OpenMaker(XDriver& x, WindowId player) {
     return x.waitForWindow("制作相册");
 }
 
+std::optional<WindowId> StartWithMakerOpen(ProgramUnderTest& program, XDriver& x) {
+    program.start();
+    const auto player = x.waitForWindow("播放相册");
+    if (!player) return std::nullopt;
+    const auto maker = OpenMaker(x, *player);
+    if (!maker) return std::nullopt;
+    const bool ready =
+        XDriver::waitUntil([&] { return x.focusedCaption() == "制作相册"; }, 5s) &&
+        XDriver::waitUntil([&] { return GreySpread(x.capture(*maker, QRect(75, 185, 300, 200))) > 0.05; },
+                           5s);
+    return ready ? maker : std::nullopt;
+}
+
 std::string WaitForDialogOver(XDriver& x, const std::string& owner) {
     std::string caption;
     XDriver::waitUntil(

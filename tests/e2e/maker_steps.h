@@ -32,6 +32,10 @@ extern const EffectBox kEffectBoxes[10];
 // Opens the maker through the player's popup menu ("重新制作", while nothing plays) and gives its window.
 std::optional<WindowId> OpenMaker(XDriver& x, WindowId player);
 
+// Starts the program and opens the maker from the player: its window once it has the focus and shows the
+// sample photo on its canvas; nothing when the player or the maker did not come so.
+std::optional<WindowId> StartWithMakerOpen(ProgramUnderTest& program, XDriver& x);
+
 // Presses 浏览…, types the folder into the browser and confirms it; false when no browser came or it did not
 // close.
 bool ChooseFolder(XDriver& x, WindowId maker, const std::string& folder);

@@ -129,14 +129,23 @@ void WriteAlbumToPlay(ProgramUnderTest& program, const std::string& effects, int
                                       {"背景音乐文件", program.folder().file("music/tone.wav")}}));
 }
 
+// Starts the program: the player's window once it has its design size, nothing when it did not come so.
+std::optional<WindowId> StartPlayer(ProgramUnderTest& program, XDriver& x) {
+    program.start();
+    const auto player = x.waitForWindow("播放相册");
+    if (!player ||
+        !XDriver::waitUntil([&] { return x.outerGeometry(*player).size() == QSize(660, 470); }, 5s)) {
+        return std::nullopt;
+    }
+    return player;
+}
+
 TEST(PlayerWindow, FullScreenAndBackAnyNumberOfTimes) {
     ProgramUnderTest program;
     WriteAlbumToPlay(program, "", 300, 200);
-    program.start();
     XDriver x;
-    const auto player = x.waitForWindow("播放相册");
+    const auto player = StartPlayer(program, x);
     ASSERT_TRUE(player) << program.log();
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.outerGeometry(*player).size() == QSize(660, 470); }, 5s));
     x.clickIn(*player, QPoint(330, 220));
 
     // The fixed border: a drag on the frame's corner does not change the size.
@@ -239,11 +248,9 @@ TEST(PlayerWindow, EveryDoubleClickTogglesOnceWhileEffectsRunWithMusic) {
     ProgramUnderTest program;
     // The dissolve, the longest effect, with music looping.
     WriteAlbumToPlay(program, "h", 1200, 900);
-    program.start();
     XDriver x;
-    const auto player = x.waitForWindow("播放相册");
+    const auto player = StartPlayer(program, x);
     ASSERT_TRUE(player) << program.log();
-    ASSERT_TRUE(XDriver::waitUntil([&] { return x.outerGeometry(*player).size() == QSize(660, 470); }, 5s));
     const QRect placed = x.outerGeometry(*player);
     // A click loads the album last made and plays it.
     x.clickIn(*player, QPoint(330, 220));

@@ -45,6 +45,26 @@ const char* KeysymName(char c) {
     }
 }
 
+// A window property's items as Xlib gives them (32-bit items as longs); no data when the window has no such
+// property of the type asked for.
+struct PropertyItems {
+    std::unique_ptr<unsigned char, XFreeDeleter> data;
+    unsigned long count = 0;
+    int format = 0;
+};
+
+PropertyItems ReadProperty(Display* display, Window window, const std::string& name, Atom type) {
+    PropertyItems items;
+    Atom actualType = None;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name.c_str(), False), 0, 1024, False, type,
+                           &actualType, &items.format, &items.count, &after, &data) == Success) {
+        items.data.reset(data);
+    }
+    return items;
+}
+
 QImage ToQImage(XImage& image) {
     QImage out(image.width, image.height, QImage::Format_RGB32);
     if (image.bits_per_pixel == 32 && image.byte_order == LSBFirst) {
@@ -103,19 +123,10 @@ bool XDriver::waitUntil(const std::function<bool()>& condition, std::chrono::mil
 }
 
 std::string XDriver::captionOf(WindowId window) {
-    const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-        return std::string(reinterpret_cast<char*>(data), count);
-    }
-    return {};
+    const PropertyItems caption =
+        ReadProperty(display_, window, "_NET_WM_NAME", XInternAtom(display_, "UTF8_STRING", False));
+    return caption.data ? std::string(reinterpret_cast<char*>(caption.data.get()), caption.count)
+                        : std::string();
 }
 
 void XDriver::collectNamed(Window parent, const std::string& caption, std::vector<Window>& found) {
@@ -361,19 +372,11 @@ void XDriver::drag(QPoint from, QPoint to) {
 }
 
 std::vector<std::string> XDriver::atoms(WindowId window, const std::string& property) {
+    const PropertyItems items = ReadProperty(display_, window, property, XA_ATOM);
     std::vector<std::string> names;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 1024, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) != Success ||
-        !data) {
-        return names;
-    }
-    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-    const auto* list = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
+    if (!items.data) return names;
+    const auto* list = reinterpret_cast<const Atom*>(items.data.get());
+    for (unsigned long i = 0; i < items.count; ++i) {
         std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display_, list[i]));
         if (name) names.emplace_back(name.get());
     }
@@ -381,19 +384,10 @@ std::vector<std::string> XDriver::atoms(WindowId window, const std::string& prop
 }
 
 std::vector<long> XDriver::numbers(WindowId window, const std::string& property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, property.c_str(), False), 0, 1024, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
-        !data || format != 32) {
-        if (data) XFree(data);
-        return {};
-    }
-    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
-    const auto* list = reinterpret_cast<const long*>(data);
-    return {list, list + count};
+    const PropertyItems items = ReadProperty(display_, window, property, AnyPropertyType);
+    if (!items.data || items.format != 32) return {};
+    const auto* list = reinterpret_cast<const long*>(items.data.get());
+    return {list, list + items.count};
 }
 
 bool XDriver::minimised(WindowId window) {
